@@ -8,7 +8,12 @@
 #include "numtext.h"
 #include "ratio_reporter.h"
 #include "solver.h"
+#include "solver_steps.h"
 #include "vekt1.h"
+#if defined(__x86_64__) || defined(__i386__)
+#include "x87_reference.h"
+#define VEKTORIA_HAVE_X87 1
+#endif
 
 namespace {
 
@@ -43,6 +48,20 @@ void BM_SolveSystem(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SolveSystem)->Arg(3)->Arg(10);
+
+#ifdef VEKTORIA_HAVE_X87
+// The same solve on the x87 unit's own 80-bit arithmetic, for comparison.
+void BM_SolveSystemX87(benchmark::State& state) {
+    const EquationStore system = System(static_cast<int>(state.range(0)));
+    QuietView view;
+    for (auto _ : state) {
+        EquationStore s = system;
+        vektoria::SolveSystemWith<vektoria::X87Extended>(s, view);
+        benchmark::DoNotOptimize(s.Results[0]);
+    }
+}
+BENCHMARK(BM_SolveSystemX87)->Arg(3)->Arg(10);
+#endif
 
 // The texts of a system in the grids; a 10 x 10 reaches the hidden cells.
 void FillGrids(int n) {
@@ -91,6 +110,8 @@ int main(int argc, char** argv) {
     const double window10 = reporter.Seconds("BM_SolveThroughWindow/10") * 1e6;
     std::printf("Solve through the window, 10 x 10: %.1f us (goal < 1000 us: %s)\n", window10,
                 window10 >= 0 && window10 < 1000 ? "met" : "missed");
+    reporter.PrintRatio("BM_SolveSystem/3", "BM_SolveSystemX87/3", 2.0);
+    reporter.PrintRatio("BM_SolveSystem/10", "BM_SolveSystemX87/10", 2.0);
     reporter.PrintRatio("BM_SolveThroughWindow/3", "BM_SolveSystem/3");
     reporter.PrintRatio("BM_SolveThroughWindow/10", "BM_SolveSystem/10");
     benchmark::Shutdown();

@@ -1,73 +1,354 @@
 // Arithmetic with a 64-bit significand between stores, rounded to double
-// only where a value is stored.  Every operation checks the IEEE 754 fault
-// conditions explicitly, so the outcome does not depend on trap settings:
-// division by zero, invalid operation and overflow on store become
-// ArithFault; underflow and inexact results stay silent.
+// only where a value is stored.  It is done in integers, so every target and
+// every compiler gives the same bits: each operation rounds its exact result
+// to 64 significant bits, to nearest, ties to even, over the exponent range
+// of the 80-bit extended format (with its subnormals).  The IEEE 754 fault
+// conditions are checked explicitly: division by zero, invalid operation and
+// overflow (of an intermediate, or on store) become ArithFault; underflow
+// and inexact results stay silent.
 #pragma once
 
-#include <cfloat>
-#include <cmath>
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 #include "arith_fault.h"
+#include "wide_int.h"
+
+// The hot operations are small once their rare cases are split off; where
+// the compiler allows, they are always inlined into the solver's loops.
+#if defined(__GNUC__)
+#define VEKTORIA_HOT [[gnu::always_inline]]
+#else
+#define VEKTORIA_HOT
+#endif
 
 namespace vektoria {
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "Vektoria needs long double to be the 80-bit extended format "
-              "(64-bit significand, as on x86-64 with GCC or Clang); "
-              "other formats would compute other bits.");
-static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 2,
-              "unexpected floating-point evaluation method");
+// A binary floating-point format as far as rounding needs it.
+struct BinaryFormat {
+    int precision;        // significant bits
+    int32_t minExponent;  // of the smallest normal value
+    int32_t maxExponent;  // of the largest finite value
+};
+
+inline constexpr BinaryFormat kExtendedFormat{64, -16382, 16383};
+inline constexpr BinaryFormat kDoubleFormat{53, -1022, 1023};
+
+// A finite non-zero value sig × 2^(exponent − 63) with the top bit of `sig`
+// set, or zero when `sig` is 0.
+struct Normalized {
+    uint64_t sig;
+    int32_t exponent;
+};
+
+// Rounds (hi:lo) × 2^(exponent − 127), hi's top bit set, to the format,
+// nearest, ties to even; `sticky` says that non-zero bits lie below lo.
+// Below the format's normal range fewer bits are kept, as its subnormals
+// have.  A result beyond the largest finite value faults.
+constexpr Normalized RoundToFormat(wide::U128 m, bool sticky, int32_t exponent, BinaryFormat f) {
+    constexpr uint64_t kTop = uint64_t{1} << 63;
+    int64_t keep = f.precision;
+    if (exponent < f.minExponent) keep -= int64_t{f.minExponent} - exponent;
+    if (keep <= 0) {
+        // At most half the smallest subnormal step: zero, or that step when
+        // strictly above half (an exact half ties to the even zero).
+        const bool aboveHalf = keep == 0 && (m.hi != kTop || m.lo != 0 || sticky);
+        if (!aboveHalf) return {0, 0};
+        return {kTop, f.minExponent - f.precision + 1};
+    }
+    const int k = static_cast<int>(keep);
+    uint64_t kept = 0;
+    bool roundBit = false;
+    bool rest = false;
+    if (k == 64) {
+        kept = m.hi;
+        roundBit = (m.lo >> 63) != 0;
+        rest = (m.lo << 1) != 0 || sticky;
+    } else {
+        kept = m.hi >> (64 - k);
+        const uint64_t dropped = m.hi << k;  // the bits of hi below the kept ones, top-aligned
+        roundBit = (dropped >> 63) != 0;
+        rest = (dropped << 1) != 0 || m.lo != 0 || sticky;
+    }
+    Normalized r{0, exponent};
+    if (roundBit && (rest || (kept & 1) != 0)) {
+        ++kept;
+        // A carry out of the kept bits makes the next power of two.
+        if (k == 64 ? kept == 0 : (kept >> k) != 0) {
+            kept = uint64_t{1} << (k - 1);
+            ++r.exponent;
+        }
+    }
+    r.sig = kept << (64 - k);
+    if (r.exponent > f.maxExponent) throw ArithFault(ArithKind::Overflow);
+    return r;
+}
 
 // A value held at 64-bit precision.  Construct from a stored double, combine
 // with the operators, and round back with Store().
 class Extended {
   public:
-    constexpr Extended(double v) : v_(v) {}  // NOLINT: implicit on purpose
-    static constexpr Extended FromLong(long double v) { return Extended(v, 0); }
+    // Finite is 0, so that one test finds two finite operands.
+    enum class Kind : uint8_t { Finite = 0, Zero = 1, Infinite = 2, NaN = 4 };
 
-    long double Value() const { return v_; }
+    constexpr Extended(double v) : Extended(FromDouble(v)) {}  // NOLINT: implicit on purpose
 
-    friend Extended operator-(Extended a) { return FromLong(-a.v_); }
+    // Any value of the 80-bit format by its parts: sig × 2^(exponent − 63)
+    // for Finite, sig 0 for Zero.  Finite values need sig's top bit set.
+    static constexpr Extended FromParts(Kind kind, bool negative, int32_t exponent, uint64_t sig) {
+        return Extended(kind, negative, exponent, sig);
+    }
+    constexpr Kind GetKind() const { return static_cast<Kind>(meta_ & 0xFF); }
+    constexpr bool Negative() const { return (meta_ & kNegativeFlag) != 0; }
+    constexpr int32_t Exponent() const { return exponent_; }
+    constexpr uint64_t Significand() const { return sig_; }
 
-    friend Extended operator*(Extended a, Extended b) {
-        if ((a.IsZero() && std::isinf(b.v_)) || (std::isinf(a.v_) && b.IsZero()))
-            throw ArithFault(ArithKind::InvalidOperation);
-        return FromLong(a.v_ * b.v_);
+    friend constexpr Extended operator-(Extended a) {
+        a.meta_ ^= kNegativeFlag;
+        return a;
     }
 
-    friend Extended operator+(Extended a, Extended b) {
-        if (std::isinf(a.v_) && std::isinf(b.v_) && std::signbit(a.v_) != std::signbit(b.v_))
-            throw ArithFault(ArithKind::InvalidOperation);
-        return FromLong(a.v_ + b.v_);
+    VEKTORIA_HOT friend constexpr Extended operator*(Extended a, Extended b) {
+        return BothFinite(a, b) ? MultiplyFinite(a, b) : MultiplySpecial(a, b);
     }
 
-    friend Extended operator-(Extended a, Extended b) { return a + (-b); }
+    VEKTORIA_HOT friend constexpr Extended operator+(Extended a, Extended b) {
+        return BothFinite(a, b) ? AddFinite(a, b) : AddSpecial(a, b);
+    }
 
-    friend Extended operator/(Extended a, Extended b) {
-        if (b.IsZero()) {
-            if (a.IsZero()) throw ArithFault(ArithKind::InvalidOperation);
+    friend constexpr Extended operator-(Extended a, Extended b) { return a + (-b); }
+
+    friend constexpr Extended operator/(Extended a, Extended b) {
+        if (a.GetKind() == Kind::NaN || b.GetKind() == Kind::NaN) return QuietNaN();
+        const bool negative = a.Negative() != b.Negative();
+        if (b.GetKind() == Kind::Zero) {
+            if (a.GetKind() == Kind::Zero) throw ArithFault(ArithKind::InvalidOperation);
             // Infinity over zero is an exact infinity, not a fault.
-            if (!std::isinf(a.v_)) throw ArithFault(ArithKind::DivisionByZero);
+            if (a.GetKind() == Kind::Infinite) return Infinity(negative);
+            throw ArithFault(ArithKind::DivisionByZero);
         }
-        if (std::isinf(a.v_) && std::isinf(b.v_)) throw ArithFault(ArithKind::InvalidOperation);
-        return FromLong(a.v_ / b.v_);
+        if (a.GetKind() == Kind::Infinite) {
+            if (b.GetKind() == Kind::Infinite) throw ArithFault(ArithKind::InvalidOperation);
+            return Infinity(negative);
+        }
+        if (b.GetKind() == Kind::Infinite || a.GetKind() == Kind::Zero) return Zero(negative);
+        return DivideFinite(negative, a, b);
     }
 
-    // Rounds to double (nearest, ties to even) for storing.  A finite value
-    // beyond the double range faults; an infinity stores as it is.
-    double Store() const {
-        const double d = static_cast<double>(v_);
-        if (std::isinf(d) && !std::isinf(v_)) throw ArithFault(ArithKind::Overflow);
-        return d;
+    // Rounds to double (nearest, ties to even, with subnormals) for storing.
+    // A finite value beyond the double range faults; an infinity stores as
+    // it is.
+    VEKTORIA_HOT constexpr double Store() const {
+        if (GetKind() == Kind::Finite && exponent_ >= kDoubleFormat.minExponent &&
+            exponent_ < kDoubleFormat.maxExponent) {
+            // The common case, a normal double: the 11 bits below its 53
+            // decide the rounding, and a carry runs on into the exponent.
+            uint64_t bits = (static_cast<uint64_t>(exponent_ + 1023) << 52) +
+                            ((sig_ >> 11) - (uint64_t{1} << 52));
+            const uint64_t below = sig_ & 0x7FF;
+            if (below > 0x400 || (below == 0x400 && (bits & 1) != 0)) ++bits;
+            return std::bit_cast<double>(bits | (Negative() ? kDoubleSignBit : 0));
+        }
+        return StoreRare();
     }
 
   private:
-    constexpr Extended(long double v, int) : v_(v) {}
-    bool IsZero() const { return v_ == 0.0L; }
-    long double v_;
+    static constexpr uint64_t kDoubleFractionMask = (uint64_t{1} << 52) - 1;
+    static constexpr uint64_t kDoubleSignBit = uint64_t{1} << 63;
+    static constexpr uint64_t kDoubleExponentMask = uint64_t{0x7FF} << 52;
+
+    constexpr Extended(Kind kind, bool negative, int32_t exponent, uint64_t sig)
+        : sig_(sig),
+          exponent_(exponent),
+          meta_(static_cast<uint32_t>(kind) | (negative ? kNegativeFlag : 0)) {}
+
+    static constexpr Extended Zero(bool negative) { return {Kind::Zero, negative, 0, 0}; }
+    static constexpr Extended Infinity(bool negative) { return {Kind::Infinite, negative, 0, 0}; }
+    static constexpr Extended QuietNaN() { return {Kind::NaN, false, 0, 0}; }
+
+    VEKTORIA_HOT static constexpr Extended FromDouble(double v) {
+        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        const bool negative = (bits >> 63) != 0;
+        const int32_t biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
+        const uint64_t fraction = bits & kDoubleFractionMask;
+        if (biased == 0x7FF) return fraction == 0 ? Infinity(negative) : QuietNaN();
+        if (biased == 0) {
+            if (fraction == 0) return Zero(negative);
+            const int lz = std::countl_zero(fraction);
+            return {Kind::Finite, negative, -1074 + 63 - lz, fraction << lz};
+        }
+        return {Kind::Finite, negative, biased - 1023, (fraction | (uint64_t{1} << 52)) << 11};
+    }
+
+    // Zeros, infinities, subnormals and the top binade, where a carry may
+    // overflow.
+    constexpr double StoreRare() const {
+        uint64_t bits = Negative() ? kDoubleSignBit : 0;
+        switch (GetKind()) {
+            case Kind::Zero:
+                return std::bit_cast<double>(bits);
+            case Kind::Infinite:
+                return std::bit_cast<double>(bits | kDoubleExponentMask);
+            case Kind::NaN:
+                return std::bit_cast<double>(kDoubleExponentMask | (uint64_t{1} << 51));
+            case Kind::Finite:
+                break;
+        }
+        const Normalized r = RoundToFormat({sig_, 0}, false, exponent_, kDoubleFormat);
+        if (r.sig == 0) return std::bit_cast<double>(bits);
+        if (r.exponent >= kDoubleFormat.minExponent) {
+            bits |= static_cast<uint64_t>(r.exponent + 1023) << 52;
+            bits |= (r.sig >> 11) & kDoubleFractionMask;
+        } else {
+            bits |= r.sig >> (11 + (kDoubleFormat.minExponent - r.exponent));
+        }
+        return std::bit_cast<double>(bits);
+    }
+
+    VEKTORIA_HOT static constexpr Extended Rounded(bool negative, wide::U128 m, bool sticky,
+                                                   int32_t exponent) {
+        if (exponent >= kExtendedFormat.minExponent && exponent < kExtendedFormat.maxExponent) {
+            // The common case: all 64 bits kept, lo alone decides, and a
+            // carry out of them cannot overflow.
+            constexpr uint64_t kHalf = uint64_t{1} << 63;
+            const bool up = m.lo > kHalf || (m.lo == kHalf && (sticky || (m.hi & 1) != 0));
+            if (!up) return {Kind::Finite, negative, exponent, m.hi};
+            if (m.hi != ~uint64_t{0}) return {Kind::Finite, negative, exponent, m.hi + 1};
+            return {Kind::Finite, negative, exponent + 1, kHalf};
+        }
+        return RoundedRare(negative, m, sticky, exponent);
+    }
+
+    static constexpr Extended RoundedRare(bool negative, wide::U128 m, bool sticky,
+                                          int32_t exponent) {
+        const Normalized r = RoundToFormat(m, sticky, exponent, kExtendedFormat);
+        if (r.sig == 0) return Zero(negative);
+        return {Kind::Finite, negative, r.exponent, r.sig};
+    }
+
+    // Zeros, infinities and NaNs.
+    static constexpr Extended MultiplySpecial(Extended a, Extended b) {
+        if (a.GetKind() == Kind::NaN || b.GetKind() == Kind::NaN) return QuietNaN();
+        const bool negative = a.Negative() != b.Negative();
+        if (a.GetKind() == Kind::Infinite || b.GetKind() == Kind::Infinite) {
+            if (a.GetKind() == Kind::Zero || b.GetKind() == Kind::Zero)
+                throw ArithFault(ArithKind::InvalidOperation);
+            return Infinity(negative);
+        }
+        return Zero(negative);
+    }
+
+    // Zeros, infinities and NaNs.
+    static constexpr Extended AddSpecial(Extended a, Extended b) {
+        if (a.GetKind() == Kind::NaN || b.GetKind() == Kind::NaN) return QuietNaN();
+        if (a.GetKind() == Kind::Infinite || b.GetKind() == Kind::Infinite) {
+            if (a.GetKind() == b.GetKind() && a.Negative() != b.Negative())
+                throw ArithFault(ArithKind::InvalidOperation);
+            return a.GetKind() == Kind::Infinite ? a : b;
+        }
+        if (a.GetKind() == Kind::Zero)
+            return b.GetKind() == Kind::Zero ? Zero(a.Negative() && b.Negative()) : b;
+        if (b.GetKind() == Kind::Zero) return a;
+        return AddFinite(a, b);
+    }
+
+    static constexpr bool BothFinite(Extended a, Extended b) {
+        return ((a.meta_ | b.meta_) & 0xFF) == 0;
+    }
+
+    VEKTORIA_HOT static constexpr Extended MultiplyFinite(Extended a, Extended b) {
+        const bool negative = a.Negative() != b.Negative();
+        wide::U128 p = wide::Mul64(a.sig_, b.sig_);
+        int32_t exponent = a.exponent_ + b.exponent_ + 1;
+        if ((p.hi >> 63) == 0) {
+            p = {(p.hi << 1) | (p.lo >> 63), p.lo << 1};
+            --exponent;
+        }
+        return Rounded(negative, p, false, exponent);
+    }
+
+    VEKTORIA_HOT static constexpr Extended AddFinite(Extended a, Extended b) {
+        if (b.exponent_ > a.exponent_ || (b.exponent_ == a.exponent_ && b.sig_ > a.sig_)) {
+            const Extended t = a;
+            a = b;
+            b = t;
+        }
+        // b's significand shifted right to a's exponent, in 128 bits; what
+        // falls off the end only counts as sticky.
+        const int64_t shift = int64_t{a.exponent_} - b.exponent_;
+        wide::U128 bs{b.sig_, 0};
+        bool sticky = false;
+        if (shift >= 128) {
+            bs = {0, 0};
+            sticky = true;
+        } else if (shift >= 64) {
+            const int s = static_cast<int>(shift - 64);
+            bs = {0, b.sig_ >> s};
+            sticky = s > 0 && (b.sig_ << (64 - s)) != 0;
+        } else if (shift > 0) {
+            const int s = static_cast<int>(shift);
+            bs = {b.sig_ >> s, b.sig_ << (64 - s)};
+        }
+        int32_t exponent = a.exponent_;
+        wide::U128 m{};
+        if (a.Negative() == b.Negative()) {
+            m.lo = bs.lo;
+            m.hi = a.sig_ + bs.hi;
+            if (m.hi < a.sig_) {  // carry out: one bit more
+                sticky = sticky || (m.lo & 1) != 0;
+                m.lo = (m.lo >> 1) | (m.hi << 63);
+                m.hi = (m.hi >> 1) | (uint64_t{1} << 63);
+                ++exponent;
+            }
+        } else {
+            // |a| >= |b|.  A sticky part of b makes the difference one unit
+            // smaller with a non-zero remainder still below it.
+            m.lo = 0 - bs.lo;
+            m.hi = a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0);
+            if (sticky) {
+                if (m.lo == 0) --m.hi;
+                --m.lo;
+            }
+            if (m.hi == 0 && m.lo == 0) return Zero(false);  // exact cancellation
+            if (m.hi == 0) {
+                m = {m.lo, 0};
+                exponent -= 64;
+            }
+            const int lz = std::countl_zero(m.hi);
+            if (lz > 0) {
+                m = {(m.hi << lz) | (m.lo >> (64 - lz)), m.lo << lz};
+                exponent -= lz;
+            }
+        }
+        return Rounded(a.Negative(), m, sticky, exponent);
+    }
+
+    static constexpr Extended DivideFinite(bool negative, Extended a, Extended b) {
+        // a.sig / b.sig lies in (1/2, 2): an integer bit, then one 64-bit
+        // digit of the fraction; the remainder gives the bits below.
+        uint64_t r = a.sig_;
+        const bool atLeastOne = r >= b.sig_;
+        if (atLeastOne) r -= b.sig_;
+        uint64_t rem = 0;
+        const uint64_t q = wide::Div128By64(r, 0, b.sig_, rem);
+        if (atLeastOne) {
+            // 65 bits: the last one is the round bit.
+            const wide::U128 m{(uint64_t{1} << 63) | (q >> 1), q << 63};
+            return Rounded(negative, m, rem != 0, a.exponent_ - b.exponent_);
+        }
+        // 64 bits: the round bit is whether the remainder reaches half the divisor.
+        const bool roundBit = rem >= b.sig_ - rem;
+        const bool sticky = roundBit ? rem != b.sig_ - rem : rem != 0;
+        const wide::U128 m{q, roundBit ? uint64_t{1} << 63 : 0};
+        return Rounded(negative, m, sticky, a.exponent_ - b.exponent_ - 1);
+    }
+
+    // The kind in the low byte, the sign above it: one word, so that
+    // building a value never stores a single byte.
+    static constexpr uint32_t kNegativeFlag = 0x100;
+    uint64_t sig_;
+    int32_t exponent_;
+    uint32_t meta_;
 };
 
 }  // namespace vektoria

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "arith_fault.h"
+#include "extended.h"
 
 namespace vektoria {
 
@@ -81,14 +82,15 @@ Scan ScanText(std::string_view text) {
     return scan;
 }
 
-// Whether the digit integer, gathered digit by digit at 64-bit precision,
-// grows beyond that format's range.
-[[gnu::noinline]] bool DigitIntegerOverflows(const Digits& digits, size_t first) {
-    const size_t significant = digits.Count() - first;
-    if (significant > kExtendedDigits) return true;
-    long double m = 0.0L;
-    for (size_t i = first; i < digits.Count(); ++i) m = m * 10.0L + (digits.At(i) - '0');
-    return std::isinf(m);
+// Gathers the digit integer digit by digit at 64-bit precision, as the
+// intermediate does: growing beyond that format's range raises the overflow
+// fault there.  Only texts of 4933 or more significant digits come here;
+// kept out of line so that the common path stays small.
+[[gnu::noinline]] void GatherDigitInteger(const Digits& digits, size_t first) {
+    if (digits.Count() - first > kExtendedDigits) throw ArithFault(ArithKind::Overflow);
+    Extended m = 0.0;
+    for (size_t i = first; i < digits.Count(); ++i)
+        m = m * 10.0 + static_cast<double>(digits.At(i) - '0');
 }
 
 // The double nearest to digits × 10^scale, for a non-zero digit integer.
@@ -143,8 +145,7 @@ double TextToNumber(std::string_view text) {
     if (double quick; QuickValue(text, quick)) return quick;
     const Scan scan = ScanText(text);
     const size_t first = scan.leadingZeros;
-    if (scan.significant >= kExtendedDigits && DigitIntegerOverflows(scan.digits, first))
-        throw ArithFault(ArithKind::Overflow);
+    if (scan.significant >= kExtendedDigits) GatherDigitInteger(scan.digits, first);
     const bool zero = scan.significant == 0;
 
     // A malformed text gives the digits read so far as an integer, unsigned.

@@ -7,6 +7,9 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
+
+#include "wide_int.h"
 
 namespace vektoria {
 namespace {
@@ -75,6 +78,49 @@ TEST(Extended, SignedZerosFollowIeee) {
     EXPECT_TRUE(std::signbit((Extended(-0.0) * 5.0).Store()));
     EXPECT_FALSE(std::signbit((Extended(-0.0) + 0.0).Store()));
     EXPECT_TRUE(std::signbit((Extended(-kInf) / 0.0).Store()));
+}
+
+TEST(Extended, IntermediateBeyondTheExtendedRangeIsAnOverflowFault) {
+    const Extended largest =
+        Extended::FromParts(Extended::Kind::Finite, false, 16383, ~uint64_t{0});
+    try {
+        (void)(largest * 2.0);
+        FAIL() << "no fault";
+    } catch (const ArithFault& f) {
+        EXPECT_EQ(f.Kind(), ArithKind::Overflow);
+    }
+    // Half an ulp above the largest value rounds up past it; less stays.
+    EXPECT_THROW((void)(largest + Extended::FromParts(Extended::Kind::Finite, false, 16319,
+                                                      uint64_t{1} << 63)),
+                 ArithFault);
+    const Extended below =
+        largest + Extended::FromParts(Extended::Kind::Finite, false, 16318, uint64_t{1} << 63);
+    EXPECT_EQ(below.Significand(), ~uint64_t{0});
+    EXPECT_EQ(below.Exponent(), 16383);
+}
+
+// The 128-bit pieces in standard C++, checked against each other: a product
+// divided by one factor gives back the other with no remainder, on every
+// target; where the compiler has a 128-bit integer, both products agree.
+TEST(WideInt, ProductAndQuotientAgree) {
+    std::mt19937_64 gen(42);
+    const uint64_t edges[] = {uint64_t{1} << 63, ~uint64_t{0}, (uint64_t{1} << 63) | 1,
+                              0xFFFF'FFFF'0000'0000u, 0x8000'0000'FFFF'FFFFu};
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t a = i < 5 ? edges[i] : gen() | (uint64_t{1} << 63);
+        const uint64_t b = i < 25 ? edges[i % 5] : gen() >> (gen() % 64);
+        const wide::U128 p = wide::Mul64Portable(a, b);
+        const wide::U128 q = wide::Mul64(a, b);
+        ASSERT_EQ(p.hi, q.hi) << a << " * " << b;
+        ASSERT_EQ(p.lo, q.lo) << a << " * " << b;
+        uint64_t rem = 1;
+        ASSERT_EQ(wide::Div128By64(p.hi, p.lo, a, rem), b) << a << " * " << b;
+        ASSERT_EQ(rem, 0u);
+        // One more than the product leaves remainder 1 (a > 1).
+        const uint64_t lo1 = p.lo + 1;
+        ASSERT_EQ(wide::Div128By64(p.hi + (lo1 == 0 ? 1 : 0), lo1, a, rem), b);
+        ASSERT_EQ(rem, 1u);
+    }
 }
 
 }  // namespace
