@@ -48,8 +48,14 @@ FileFault::FileFault(int error) : text_(FaultText(error)) {}
 
 FileCalls& SystemFileCalls() {
     static FileCalls calls{
-        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }, ::read,
-        ::write, ::close, ::fstat};
+        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        ::read,
+        ::write,
+        ::close,
+        ::fstat,
+        ::fsync,
+        ::linkat,
+        ::unlink};
     return calls;
 }
 
@@ -82,25 +88,84 @@ bool TextFile::OpenRead(const QString& name) {
     return true;
 }
 
+namespace {
+
+// The folder part of a path, as the system takes it.
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    if (slash == 0) return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+// Whether the file system lacks unnamed files (O_TMPFILE).
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+constexpr int kNewFileFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+
+}  // namespace
+
 bool TextFile::CreateNew(const QString& name) {
     CloseQuietly();
     const auto path = SystemName(name);
     if (!path) throw FileFault(EINVAL);
-    // O_EXCL refuses any existing name in one step, also one that appears
-    // meanwhile or cannot be read: an existing file is never emptied.
-    const int fd = SystemFileCalls().open(path->constData(),
-                                          O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) return false;
-        throw FileFault(errno);
+    // Any existing name counts, also one that cannot be read: it is never
+    // touched.  A name that appears meanwhile is caught when linking.
+    struct stat info {};
+    if (::lstat(path->constData(), &info) == 0) return false;
+    if (errno != ENOENT) throw FileFault(errno);
+
+    FileCalls& sys = SystemFileCalls();
+    const QByteArray folder = FolderOf(*path);
+    int fd = sys.open(folder.constData(), O_TMPFILE | kNewFileFlags, 0666);
+    if (fd < 0 && NoUnnamedFiles(errno)) {
+        // A hidden temporary beside the target, under a name no one holds.
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            temporary_ = folder + "/.vektoria-" + QByteArray::number(::getpid()) + "-" +
+                         QByteArray::number(attempt) + ".tmp";
+            fd = sys.open(temporary_.constData(), O_CREAT | O_EXCL | kNewFileFlags, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) temporary_.clear();
     }
+    if (fd < 0) throw FileFault(errno);
     fd_ = fd;
+    target_ = *path;
     return true;
+}
+
+bool TextFile::Commit() {
+    FileCalls& sys = SystemFileCalls();
+    if (sys.fsync(fd_) != 0) throw FileFault(errno);
+    int linked = -1;
+    if (temporary_.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        linked = sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(),
+                            AT_SYMLINK_FOLLOW);
+    } else {
+        linked = sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0);
+    }
+    // link() never replaces an existing name.
+    if (linked != 0) {
+        const int error = errno;
+        CloseQuietly();
+        if (error == EEXIST) return false;
+        throw FileFault(error);
+    }
+    DiscardTemporary();  // the file stays under its name
+    SystemFileCalls().close(Release());
+    return true;
+}
+
+void TextFile::DiscardTemporary() noexcept {
+    if (temporary_.isEmpty()) return;
+    SystemFileCalls().unlink(temporary_.constData());
+    temporary_.clear();
 }
 
 bool TextFile::AtEnd() { return reader_->AtEnd(); }
 
-std::string TextFile::ReadLine() { return reader_->ReadLine(); }
+bool TextFile::NextPiece(std::string_view& piece) { return reader_->NextPiece(piece); }
 
 void TextFile::Write(std::string_view text) {
     while (!text.empty()) {
@@ -109,6 +174,8 @@ void TextFile::Write(std::string_view text) {
             if (errno == EINTR) continue;
             throw FileFault(errno);
         }
+        // A write that takes nothing would be tried for ever.
+        if (n == 0) throw FileFault(EIO);
         text.remove_prefix(static_cast<size_t>(n));
     }
 }
@@ -119,6 +186,7 @@ int TextFile::Release() noexcept {
     const int fd = fd_;
     fd_ = -1;
     reader_.reset();
+    target_.clear();
     return fd;
 }
 
@@ -128,6 +196,7 @@ void TextFile::Close() {
 }
 
 void TextFile::CloseQuietly() noexcept {
+    DiscardTemporary();
     if (fd_ >= 0) SystemFileCalls().close(Release());
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -35,6 +36,9 @@ struct FileCalls {
     ssize_t (*write)(int fd, const void* buffer, size_t count);
     int (*close)(int fd);
     int (*fstat)(int fd, struct stat* info);
+    int (*fsync)(int fd);
+    int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags);
+    int (*unlink)(const char* path);
 };
 FileCalls& SystemFileCalls();
 
@@ -45,17 +49,25 @@ class TextFile : public LineSource {
     // Opens an existing regular file for reading, without ever blocking.
     // False when it cannot be opened for whatever reason.
     bool OpenRead(const QString& name);
-    // Creates a new file; false when the name exists already (nothing is
-    // emptied).  Other failures are faults.
+    // Starts a new file for `name`: false when the name exists already
+    // (nothing is emptied).  Other failures are faults.  The text goes into
+    // an unnamed file in the same folder (or a hidden temporary where the
+    // file system has no unnamed files), which only Commit() puts under the
+    // name, so that a fault never leaves a partial file there.
     bool CreateNew(const QString& name);
+    // Flushes the new file to the disk and links it under its name if that
+    // is still free; false when the name was taken meanwhile (the new file
+    // is then discarded).  Faults when the disk reports an error.
+    bool Commit();
 
     bool AtEnd() override;
-    std::string ReadLine() override;
+    bool NextPiece(std::string_view& piece) override;
     void Write(std::string_view text);
     void WriteLineEnd();
     // Faults when the system reports an error on closing.
     void Close();
-    // Closes without reporting: for a command that already ends in a fault.
+    // Closes without reporting, for a command that already ends in a fault;
+    // a new file that was not committed is discarded.
     void CloseQuietly() noexcept;
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -63,8 +75,13 @@ class TextFile : public LineSource {
     // Forgets the open file and hands back its descriptor for closing.
     int Release() noexcept;
 
+    // Removes a hidden temporary, if one was made.
+    void DiscardTemporary() noexcept;
+
     int fd_ = -1;
     std::unique_ptr<LineReader> reader_;
+    QByteArray target_;     // the name a new file goes under
+    QByteArray temporary_;  // its hidden temporary name, if it has one
 };
 
 // The module-level file variable.

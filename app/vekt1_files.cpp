@@ -68,8 +68,7 @@ void WriteEquationFile(const QString& name) {
         Dialogs().ShowMessage(QStringLiteral("Datei bereits vorhanden!"));
         return;
     }
-    CloseOnFault closer;
-    SetEditText(*Form1->Edit2, name);
+    CloseOnFault closer;  // a file cut short by a fault never appears
     const StringGrid& factors = *Form1->StringGrid1;
     // One row and one column beyond what the grid shows.
     for (int r = 0; r <= factors.RowCount(); ++r) {
@@ -82,7 +81,12 @@ void WriteEquationFile(const QString& name) {
         EquationFile.Write(line);
         EquationFile.WriteLineEnd();
     }
-    EquationFile.Close();
+    if (!EquationFile.Commit()) {  // the name was taken meanwhile
+        Dialogs().ShowMessage(QStringLiteral("Datei bereits vorhanden!"));
+        return;
+    }
+    // The name is shown once the whole file stands under it.
+    SetEditText(*Form1->Edit2, name);
 }
 
 }  // namespace vektoria

@@ -1,17 +1,22 @@
 // Load of 1 MB, 10 MB and 100 MB equation files through the real window:
 // time and peak memory, each size in a fresh process of its own.
 //   bench_load            runs every size and shape, prints a table
-//   bench_load --one F    loads F once and prints "seconds peak_growth_bytes"
+//   bench_load --bounds   files past the Load bounds: a 20 GB sparse file,
+//                         a line of 2^31 blanks, a 1 GiB token (3 GB of disk)
+//   bench_load --one F    loads F once and prints
+//                         "seconds peak_growth_bytes bytes_read"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "command.h"
 #include "dialogs.h"
@@ -25,6 +30,15 @@ long long StatusBytes(const char* key) {
     std::string line;
     while (std::getline(status, line))
         if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size())) * 1024;
+    return -1;
+}
+
+// A line of /proc/self/io, in bytes.
+long long IoBytes(const char* key) {
+    std::ifstream io("/proc/self/io");
+    std::string line;
+    while (std::getline(io, line))
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size()));
     return -1;
 }
 
@@ -45,12 +59,13 @@ int LoadOnce(int argc, char** argv, const QString& name) {
     vektoria::SetDialogs(&dialogs);
     QApplication::processEvents();
     const long long before = StatusBytes("VmRSS:");
+    const long long readBefore = IoBytes("rchar:");
     QElapsedTimer timer;
     timer.start();
     vektoria::RunCommand([&] { vektoria::ReadEquationFile(name); });
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const long long peak = StatusBytes("VmHWM:");
-    std::printf("%.3f %lld\n", seconds, peak - before);
+    std::printf("%.3f %lld %lld\n", seconds, peak - before, IoBytes("rchar:") - readBefore);
     vektoria::SetDialogs(nullptr);
     vektoria::Form1 = nullptr;
     return 0;
@@ -72,12 +87,63 @@ void Write(const QString& path, long long size, bool singleToken) {
     }
 }
 
+struct Measured {
+    double seconds = 0;
+    long long growth = 0;
+    long long read = 0;
+};
+
+Measured LoadInChild(const char* self, const QString& path) {
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--one"), path});
+    child.waitForFinished(-1);
+    Measured m;
+    std::sscanf(child.readAllStandardOutput().constData(), "%lf %lld %lld", &m.seconds, &m.growth,
+                &m.read);
+    return m;
+}
+
+// Writes `count` copies of `ch`, then `tail`.
+void WriteRun(const QString& path, char ch, long long count, const std::string& tail) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    const std::string block(1 << 20, ch);
+    for (long long left = count; left > 0; left -= static_cast<long long>(block.size()))
+        out.write(block.data(), std::min<long long>(left, static_cast<long long>(block.size())));
+    out << tail;
+}
+
+int MeasureBounds(const char* self) {
+    QTemporaryDir dir;
+    std::printf("%-22s %10s %14s %12s %12s\n", "file", "seconds", "peak_growth_MiB", "read_MiB",
+                "s_per_GiB");
+    const QString sparse = dir.filePath(QStringLiteral("sparse.txt"));
+    QFile f(sparse);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(20LL << 30)) return 1;
+    f.close();
+    const QString blanks = dir.filePath(QStringLiteral("blanks.txt"));
+    WriteRun(blanks, ' ', 1LL << 31, "=1\r\n");
+    const QString token = dir.filePath(QStringLiteral("token.txt"));
+    WriteRun(token, 'x', 1LL << 30, "=1\r\n");
+    const std::pair<const char*, QString> files[] = {
+        {"20 GB sparse", sparse}, {"2^31 blanks, then =1", blanks}, {"1 GiB token", token}};
+    for (const auto& [label, path] : files) {
+        const Measured m = LoadInChild(self, path);
+        const double gib = static_cast<double>(m.read) / (1 << 30);
+        std::printf("%-22s %10.3f %14.1f %12.1f %12.2f\n", label, m.seconds,
+                    static_cast<double>(m.growth) / (1 << 20),
+                    static_cast<double>(m.read) / (1 << 20), gib > 0 ? m.seconds / gib : 0.0);
+        QFile::remove(path);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string(argv[1]) == "--one")
         return LoadOnce(1, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && std::string(argv[1]) == "--bounds") return MeasureBounds(argv[0]);
 
     QTemporaryDir dir;
     std::printf("%-14s %8s %10s %14s %10s\n", "shape", "size_MB", "seconds", "peak_growth_MB",
@@ -87,12 +153,9 @@ int main(int argc, char** argv) {
         for (long long mb : {1, 10, 100}) {
             const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(mb));
             Write(path, mb * 1000 * 1000, single);
-            QProcess child;
-            child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--one"), path});
-            child.waitForFinished(-1);
-            double seconds = 0;
-            long long growth = 0;
-            std::sscanf(child.readAllStandardOutput().constData(), "%lf %lld", &seconds, &growth);
+            const Measured m = LoadInChild(argv[0], path);
+            const double seconds = m.seconds;
+            const long long growth = m.growth;
             const double sizeBytes = static_cast<double>(QFile(path).size());
             std::printf("%-14s %8lld %10.3f %14.1f %10.2f%s\n",
                         single ? "single-token" : "ten-lines", mb, seconds,

@@ -9,6 +9,13 @@ namespace {
 constexpr char kCtrlZ = 26;
 }  // namespace
 
+std::string ReadWholeLine(LineSource& source) {
+    std::string line;
+    std::string_view piece;
+    while (source.NextPiece(piece)) line.append(piece);
+    return line;
+}
+
 LineReader::LineReader(Fill fill, size_t bufferSize)
     : fill_(std::move(fill)), buffer_(std::max<size_t>(bufferSize, 1)) {}
 
@@ -23,21 +30,22 @@ bool LineReader::Available() {
 
 bool LineReader::AtEnd() { return !Available() || buffer_[pos_] == kCtrlZ; }
 
-std::string LineReader::ReadLine() {
-    std::string line;
+bool LineReader::NextPiece(std::string_view& piece) {
     while (Available()) {
         const char* begin = buffer_.data() + pos_;
         const char* end = buffer_.data() + len_;
         const char* stop = std::find_if(
             begin, end, [](char ch) { return ch == '\n' || ch == '\r' || ch == kCtrlZ; });
-        line.append(begin, stop);
-        pos_ += static_cast<size_t>(stop - begin);
-        if (stop == end) continue;
-        if (*stop == kCtrlZ) break;  // ends the line, and the file at the next end test
-        ++pos_;                      // a carriage return is dropped wherever it stands
-        if (*stop == '\n') break;
+        if (stop != begin) {
+            piece = std::string_view(begin, static_cast<size_t>(stop - begin));
+            pos_ += piece.size();
+            return true;
+        }
+        if (*stop == kCtrlZ) return false;  // ends the line, and the file at the next end test
+        ++pos_;                             // a carriage return is dropped wherever it stands
+        if (*stop == '\n') return false;
     }
-    return line;
+    return false;
 }
 
 }  // namespace vektoria

@@ -1,11 +1,13 @@
 // Reading an 8-bit text file line by line: a line ends at LF or CR LF, a
 // lone CR is dropped, the last line needs no ending, and Ctrl-Z (26) stands
-// for the end of the file.
+// for the end of the file.  A line is handed out in pieces as it streams
+// in, so that no line, however long, has to be held whole.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vektoria {
@@ -16,9 +18,14 @@ class LineSource {
     virtual ~LineSource() = default;
     // True when no byte is left or the next unread byte is Ctrl-Z.
     virtual bool AtEnd() = 0;
-    // The next line without its ending; the ending is consumed.
-    virtual std::string ReadLine() = 0;
+    // The next piece of the current line's text into `piece` (valid until
+    // the next call), or false when the line has ended; its ending is then
+    // consumed.
+    virtual bool NextPiece(std::string_view& piece) = 0;
 };
+
+// The current line whole: for short lines and for tests.
+std::string ReadWholeLine(LineSource& source);
 
 // The line rules over any source of bytes.
 class LineReader : public LineSource {
@@ -30,7 +37,8 @@ class LineReader : public LineSource {
     explicit LineReader(Fill fill, size_t bufferSize = 64 * 1024);
 
     bool AtEnd() override;
-    std::string ReadLine() override;
+    bool NextPiece(std::string_view& piece) override;
+    std::string ReadLine() { return ReadWholeLine(*this); }
 
   private:
     bool Available();  // refills when the buffer is used up; false at the end

@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(fault.Kind() == vektoria::ArithKind::Overflow);  // a token beyond the range
         faulted = true;
     }
-    FUZZ_CHECK(store.LastRow >= -1 && store.LastRow <= 10);
-    FUZZ_CHECK(store.LastCol >= -1 && store.LastCol <= 10);
+    FUZZ_CHECK(store.LastRow >= -1 && store.LastRow <= 9);
+    FUZZ_CHECK(store.LastCol >= -1 && store.LastCol <= 9);
     if (faulted) return 0;
     FUZZ_CHECK(closed);
     FUZZ_CHECK(store.LastRow <= 9 && store.LastCol <= 9);

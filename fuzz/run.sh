@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$here/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DVEKTORIA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
-for target in text_to_number number_to_text equation_reader solver x87_arith; do
+for target in text_to_number number_to_text equation_reader solver load_solve x87_arith; do
     work=$build/corpus/$target
     mkdir -p "$work" "$build/findings"
     echo "== fuzz_$target for ${seconds}s"

@@ -226,6 +226,110 @@ TEST(ReadEquations, OverflowingTokenEndsTheReadWithCountingExtents) {
     EXPECT_EQ(store.Factors[1][0], 3);
 }
 
+// Small bounds show where a file is cut: a token or a line past them ends
+// the reading there, the complete lines before it stay, and the file counts
+// as too large.
+struct BoundCase {
+    const char* name;
+    std::string file;
+    LoadBounds bounds;
+    int lastRow;
+    int lastCol;
+    std::vector<std::string> constants;  // of the rows that stay
+};
+
+class CutFiles : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(CutFiles, KeepTheLinesBeforeTheBoundAndSaySo) {
+    const BoundCase& c = GetParam();
+    Read r;
+    LineReader reader = MemoryReader(c.file, 3);
+    r.tooLarge = ReadEquations(
+        reader, r.store, r.sink, [&r] { r.closed = true; }, c.bounds);
+    EXPECT_EQ(r.tooLarge, c.constants.size() < 3) << "cut files are too large";
+    EXPECT_TRUE(r.closed);
+    EXPECT_EQ(r.store.LastRow, c.lastRow);
+    EXPECT_EQ(r.store.LastCol, c.lastCol);
+    for (size_t row = 0; row < c.constants.size(); ++row)
+        EXPECT_EQ(r.sink.constants.at(static_cast<int>(row)), c.constants[row]);
+    size_t kept = 0;
+    for (const auto& [key, text] : r.sink.coefficients) kept += text.size();
+    for (const auto& [key, text] : r.sink.constants) kept += text.size();
+    EXPECT_LE(kept, c.bounds.keptText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutFiles,
+                         testing::Values(BoundCase{"WithinTheBounds",
+                                                   "12345=1\n1=2\n3=4\n",
+                                                   {.keptText = 12, .lineBytes = 7},
+                                                   2,
+                                                   0,
+                                                   {"1", "2", "4"}},
+                                         BoundCase{"TokenPastTheKeptText",
+                                                   "1=2\n1234567890123=1\n5=6\n",
+                                                   {.keptText = 12, .lineBytes = 100},
+                                                   0,
+                                                   0,
+                                                   {"2"}},
+                                         BoundCase{"KeptTextRunsOutOnTheThirdLine",
+                                                   "1234=1\n1234=2\n1234=3\n",
+                                                   {.keptText = 12, .lineBytes = 100},
+                                                   1,
+                                                   0,
+                                                   {"1", "2"}},
+                                         BoundCase{"LinePastItsBound",
+                                                   "1=2\n          =3\n",
+                                                   {.keptText = 100, .lineBytes = 8},
+                                                   0,
+                                                   0,
+                                                   {"2"}},
+                                         BoundCase{"TokenBeyondTheColumnsCountsToo",
+                                                   "0 1 2 3 4 5 6 7 8 9 1234567890123456=1\n",
+                                                   {.keptText = 25, .lineBytes = 100},
+                                                   -1,
+                                                   -1,
+                                                   {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Billions of separators, made as they are read: the line is cut at its
+// bound and the column counter never wraps.
+TEST(ReadEquations, TwoToTheThirtyOneBlanksEndAtTheLineBound) {
+    const uint64_t blanks = uint64_t{1} << 31;
+    uint64_t produced = 0;
+    LineReader reader([&](char* buffer, size_t capacity) -> size_t {
+        if (produced >= blanks) return 0;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(capacity, blanks - produced));
+        std::memset(buffer, ' ', n);
+        produced += n;
+        return n;
+    });
+    EquationStore store{};
+    MapSink sink;
+    EXPECT_TRUE(ReadEquations(reader, store, sink, [] {}));
+    EXPECT_LE(produced, LoadBounds{}.lineBytes + (64 << 10));
+    EXPECT_EQ(store.LastRow, -1);
+    EXPECT_EQ(store.LastCol, -1);
+    for (const auto& [key, text] : sink.coefficients) EXPECT_LT(key.second, StoreCapacity);
+}
+
+TEST(ReadEquations, FaultAfterTenLinesLeavesExtentsWithinTheStore) {
+    std::string ten;
+    for (int r = 0; r < 10; ++r) ten += "1 2 3 4 5 6 7 8 9 10 11=12\n";
+    size_t pos = 0;
+    LineReader reader([&](char* buffer, size_t capacity) -> size_t {
+        if (pos == ten.size()) throw std::runtime_error("read fault");
+        const size_t n = std::min(capacity, ten.size() - pos);
+        std::memcpy(buffer, ten.data() + pos, n);
+        pos += n;
+        return n;
+    });
+    EquationStore store{};
+    MapSink sink;
+    EXPECT_THROW(ReadEquations(reader, store, sink, [] {}), std::runtime_error);
+    EXPECT_EQ(store.LastRow, 9) << "counting value 10, held to the store's last row";
+    EXPECT_EQ(store.LastCol, 9) << "counting value 10, held to the store's last column";
+}
+
 struct WriteCase {
     std::vector<std::string> coefficients;
     std::string constant;

@@ -341,13 +341,14 @@ TEST_F(FileTest, ReadFaultKeepsWhatWasReadWithCountingExtents) {
     EXPECT_EQ(Store.LastCol, 0);
 }
 
-TEST_F(FileTest, WriteFaultIsReportedAfterTheNameIsShown) {
+TEST_F(FileTest, WriteFaultLeavesNeitherFileNorName) {
     gInjected = ENOSPC;
     SystemFileCalls().write = FailingWrite;
     Click(form->Button7);
     Save("full.txt");
     EXPECT_EQ(dialogs.faults, QStringList{"E/A-Fehler 28."});
-    EXPECT_EQ(form->Edit2->text(), "FULL.TXT");
+    EXPECT_FALSE(QFile::exists("full.txt"));
+    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
     SystemFileCalls() = saved;
     // The next command works normally.
     Save("next.txt");

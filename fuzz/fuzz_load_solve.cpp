@@ -1,0 +1,91 @@
+// Load as the window does, with a read fault after any line and bounds
+// small enough to be crossed, then Solve on whatever the store holds: the
+// extents always name rows and columns of the store, and the solver never
+// reaches outside it.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "arith_fault.h"
+#include "equation_reader.h"
+#include "fuzz_check.h"
+#include "solver.h"
+
+namespace {
+
+// The file's lines, with the disk failing at the end test after `faultAt` lines.
+class FailingSource : public vektoria::LineSource {
+  public:
+    FailingSource(vektoria::LineSource& lines, int faultAt) : lines_(lines), faultAt_(faultAt) {}
+    bool AtEnd() override {
+        if (read_++ == faultAt_) throw std::runtime_error("read fault");
+        return lines_.AtEnd();
+    }
+    bool NextPiece(std::string_view& piece) override { return lines_.NextPiece(piece); }
+
+  private:
+    vektoria::LineSource& lines_;
+    int faultAt_;
+    int read_ = 0;
+};
+
+class NullSink : public vektoria::CellSink {
+  public:
+    void SetCoefficient(int col, int row, std::string_view) override {
+        FUZZ_CHECK(col >= 0 && col < vektoria::StoreCapacity);
+        FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
+    }
+    void SetConstant(int row, std::string_view) override {
+        FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
+    }
+};
+
+class NullView : public vektoria::SolverView {
+  public:
+    bool EchelonWanted() override { return true; }
+    void ShowEchelon() override {}
+    void ShowResult(int32_t row, double) override {
+        FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
+    }
+    void ShowMessage(const std::string&) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    const int faultAt = data[0] % 16;  // 12 and above: no fault
+    const vektoria::LoadBounds bounds{.keptText = 8 + size_t{data[1]},
+                                      .lineBytes = 16 + uint64_t{data[2]}};
+    const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+    size_t pos = 0;
+    vektoria::LineReader reader(
+        [&](char* buffer, size_t capacity) {
+            const size_t n = std::min(capacity, bytes.size() - pos);
+            std::memcpy(buffer, bytes.data() + pos, n);
+            pos += n;
+            return n;
+        },
+        5);
+    FailingSource source(reader, faultAt);
+    vektoria::EquationStore store{};
+    // What a previous solve may have left: the largest extents.
+    store.LastRow = store.LastCol = 9;
+    NullSink sink;
+    try {
+        vektoria::ReadEquations(
+            source, store, sink, [] {}, bounds);
+    } catch (const std::runtime_error&) {
+    } catch (const vektoria::ArithFault&) {
+    }
+    FUZZ_CHECK(store.LastRow >= -1 && store.LastRow <= 9);
+    FUZZ_CHECK(store.LastCol >= -1 && store.LastCol <= 9);
+    NullView view;
+    try {
+        vektoria::SolveSystem(store, view);
+    } catch (const vektoria::ArithFault&) {
+    }
+    return 0;
+}
