@@ -30,4 +30,9 @@ void SetDialogs(DialogLayer* layer);
 // The fault's text, followed by "." when its last character sorts after ".".
 QString FaultReportText(const QString& faultText);
 
+// The width a box needs so that a window manager shows its whole caption:
+// the caption in a title font somewhat larger than the program's, and room
+// for the title bar's icon and buttons.
+int CaptionWidth(const QString& caption);
+
 }  // namespace vektoria

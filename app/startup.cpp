@@ -6,6 +6,7 @@
 #include "app_icon.h"
 #include "command.h"
 #include "dialogs.h"
+#include "translations.h"
 
 namespace vektoria {
 
@@ -13,6 +14,7 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& before
     ResetFloatingPointState();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
+    InstallGermanTranslations(app);
     QApplication::setWindowIcon(AppIcon());
     auto form = std::make_unique<TForm1>();
     Form1 = form.get();

@@ -1,13 +1,40 @@
 #include "string_grid.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QStringList>
 
 namespace vektoria {
 
 namespace {
 // The frame around the cells: a sunken edge two pixels wide.
 constexpr int kFrameWidth = 2;
+constexpr char16_t kCtrlZ = 26;
+
+// What a file can carry of a typed or pasted text: no line ends, no Ctrl-Z
+// (it ends a file) and only characters of the 8-bit character set.
+QString FileSafe(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (QChar ch : text)
+        if (ch != u'\n' && ch != u'\r' && ch != kCtrlZ && ch.unicode() <= 0xFF) safe += ch;
+    return safe;
+}
+
+bool HasBlockSeparators(const QString& text) {
+    return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
+}
+
+// A pasted block's rows of fields; the line end after the last row (as
+// spreadsheets copy) makes no row of its own.
+QList<QStringList> BlockFields(QString block) {
+    block.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (block.endsWith(u'\n')) block.chop(1);
+    QList<QStringList> rows;
+    for (const QString& line : block.split(u'\n')) rows.append(line.split(u'\t'));
+    return rows;
+}
 }  // namespace
 
 GridCell::GridCell(StringGrid& grid, int col, int row)
@@ -37,6 +64,12 @@ bool GridCell::AtTextEnd() const {
 }
 
 void GridCell::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab leaves the grid: the window moves on to the next control.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     if (event->modifiers() & ~(Qt::KeypadModifier)) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -66,11 +99,61 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+void GridCell::ShowFromStart() {
+    deselect();
+    setCursorPosition(0);
+}
+
 void GridCell::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     grid_.Became(*this);
-    // Typing replaces the text of a cell just entered.
-    if (event->reason() != Qt::MouseFocusReason) selectAll();
+    // Typing replaces the text of a cell just entered from the keyboard.
+    // Coming back from another window leaves text and caret as they were;
+    // a click selects in mousePressEvent.
+    if (event->reason() == Qt::MouseFocusReason) pressEntered_ = true;
+    switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            selectAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void GridCell::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Leaving the cell shows its text from the start again; a trip to
+    // another window or a menu does not leave it.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        ShowFromStart();
+}
+
+// A click on a cell that is not being edited makes it current with its
+// text selected, so that typing replaces it; inside the cell being edited
+// a click places the caret.  The focus arrives before the press.
+void GridCell::mousePressEvent(QMouseEvent* event) {
+    if (!pressEntered_) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    selectAll();
+    event->accept();
+}
+
+void GridCell::mouseMoveEvent(QMouseEvent* event) {
+    if (pressEntered_) return;
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void GridCell::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressEntered_) {
+        pressEntered_ = false;
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
@@ -106,12 +189,59 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
         const bool tooLong = text.size() > kEditLimit;
         editor->setReadOnly(tooLong);
         editor->setText(tooLong ? text.left(kEditLimit) : text);
-        if (editor->hasFocus()) editor->selectAll();
+        if (editor->hasFocus())
+            editor->selectAll();
+        else
+            editor->ShowFromStart();
     }
 }
 
-void StringGrid::Edited(const GridCell& cell) {
-    texts_[static_cast<size_t>(cell.Row())][static_cast<size_t>(cell.Col())] = cell.text();
+void StringGrid::Edited(GridCell& cell) {
+    QString& stored = texts_[static_cast<size_t>(cell.Row())][static_cast<size_t>(cell.Col())];
+    const QString now = cell.text();
+    if (FileSafe(now) == now && !now.contains(u'\t')) {
+        stored = now;
+        return;
+    }
+    // What the edit put in: the part between what stayed before and after.
+    qsizetype prefix = 0;
+    while (prefix < now.size() && prefix < stored.size() && now[prefix] == stored[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < now.size() - prefix && suffix < stored.size() - prefix &&
+           now[now.size() - 1 - suffix] == stored[stored.size() - 1 - suffix])
+        ++suffix;
+    const QString before = now.left(prefix);
+    const QString after = now.right(suffix);
+    const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+    if (HasBlockSeparators(inserted)) {
+        PasteBlock(cell, before, inserted, after);
+        return;
+    }
+    const QString safe = FileSafe(before) + FileSafe(inserted);
+    stored = safe + FileSafe(after);
+    cell.setText(stored);
+    cell.setCursorPosition(static_cast<int>(safe.size()));
+}
+
+void StringGrid::PasteBlock(GridCell& cell, const QString& before, const QString& inserted,
+                            const QString& after) {
+    const QList<QStringList> rows = BlockFields(inserted);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const int col = cell.Col() + static_cast<int>(c);
+            const int row = cell.Row() + static_cast<int>(r);
+            if (!Shown(col, row)) continue;  // the rest of the block is dropped
+            const QString field = FileSafe(rows[r][c]);
+            if (r == 0 && c == 0) {
+                const QString safe = FileSafe(before) + field;
+                texts_[static_cast<size_t>(row)][static_cast<size_t>(col)] = safe + FileSafe(after);
+                cell.setText(safe + FileSafe(after));
+                cell.setCursorPosition(static_cast<int>(safe.size()));
+            } else {
+                SetCell(col, row, field);
+            }
+        }
+    }
 }
 
 void StringGrid::Became(GridCell& cell) {

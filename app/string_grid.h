@@ -1,6 +1,8 @@
 // A grid of text cells addressed by (column, row).  The editor is always
 // open on the current cell; cells beyond the shown rows and columns keep
-// their text but are never shown and cannot be reached by the user.
+// their text but are never shown and cannot be reached by the user.  What
+// the user types or pastes holds only what an equation file can carry;
+// texts set by the program (from a file) are kept as they are.
 #pragma once
 
 #include <QFrame>
@@ -21,9 +23,17 @@ class GridCell : public QLineEdit {
     int Col() const { return col_; }
     int Row() const { return row_; }
 
+    // Shows the text from its first character: for a cell that is not
+    // being edited.
+    void ShowFromStart();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     bool WholeTextSelected() const;
@@ -33,6 +43,7 @@ class GridCell : public QLineEdit {
     StringGrid& grid_;
     int col_;
     int row_;
+    bool pressEntered_ = false;  // a click made the cell current: select, no drag
 };
 
 class StringGrid : public QFrame {
@@ -71,7 +82,11 @@ class StringGrid : public QFrame {
     friend class GridCell;
     void Move(int dCol, int dRow);
     void Became(GridCell& cell);
-    void Edited(const GridCell& cell);
+    void Edited(GridCell& cell);
+    // Spreads a pasted block (tabs between columns, line ends between rows)
+    // over the cells from `cell` to the right and downwards.
+    void PasteBlock(GridCell& cell, const QString& before, const QString& inserted,
+                    const QString& after);
     bool Shown(int col, int row) const { return col < colCount_ && row < rowCount_; }
     static bool Addressable(int col, int row) {
         return col >= 0 && row >= 0 && col < kCapacity && row < kCapacity;

@@ -1,8 +1,13 @@
 #include "vekt1.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QWindow>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "command.h"
 #include "dialogs.h"
@@ -19,6 +24,8 @@ namespace {
 
 constexpr int kClientWidth = 652;
 constexpr int kClientHeight = 276;
+constexpr int kOuterWidth = 660;
+constexpr int kOuterHeight = 303;
 constexpr int kResultWidth = 5;
 constexpr int kEchelonWidth = 8;
 constexpr int kDecimals = 4;
@@ -27,7 +34,49 @@ constexpr int kDecimals = 4;
 constexpr char kStoredNotice[] =
     "\x2E\x69\x2F\x26\x5C\x6B\x71\x7A\x75\x78\x6F\x67\x33\x5A\x6B\x67\x73\x32\x26";
 const QColor kGrayText(109, 109, 109);
+// WCAG AA for normal text.
+constexpr double kReadableContrast = 4.5;
 const QString kNoticeDate = QStringLiteral("Mai 07");
+
+double RelativeLuminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The disabled edits' grey, moved towards black on a light background or
+// towards white on a dark one until it reads well.
+QColor ReadableGray(const QColor& background) {
+    const bool light = RelativeLuminance(background) > 0.18;
+    QColor gray = kGrayText;
+    while (Contrast(gray, background) < kReadableContrast + 0.1) {
+        const int v = gray.red() + (light ? -4 : 4);
+        if (v < 0 || v > 255) return light ? Qt::black : Qt::white;
+        gray = QColor(v, v, v);
+    }
+    return gray;
+}
+
+// Return and Enter click a focused push button, as on the original platform.
+class ReturnClicks : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
 
 template <typename T>
 T* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -57,6 +106,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setToolTip(hint);
     button->setAccessibleName(caption);
     button->setAutoDefault(false);
+    button->installEventFilter(new ReturnClicks(button));
     return button;
 }
 
@@ -81,18 +131,20 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, cons
     edit->setAccessibleName(purpose);
     edit->setEnabled(false);
     QPalette pal = edit->palette();
-    pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Active, background));
-    pal.setColor(QPalette::Disabled, QPalette::Text, kGrayText);
+    const QColor base = pal.color(QPalette::Active, background);
+    pal.setColor(QPalette::Disabled, QPalette::Base, base);
+    pal.setColor(QPalette::Disabled, QPalette::Text, ReadableGray(base));
     edit->setPalette(pal);
     return edit;
 }
 
-// Results stay readable although their grid is disabled.
+// Results stay readable although their grid is disabled: black on the
+// white they keep under every colour scheme.
 void MakeResultsReadable(StringGrid& grid) {
     QPalette pal = grid.palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Base, Qt::white);
-        pal.setColor(group, QPalette::Text, pal.color(QPalette::Active, QPalette::WindowText));
+        pal.setColor(group, QPalette::Text, Qt::black);
     }
     for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->setPalette(pal);
 }
@@ -178,7 +230,30 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    OnFirstActivation(*this, [this] { FormActivate(); });
+    OnFirstActivation(*this, [this] {
+        FitOuterSize();
+        FormActivate();
+    });
+}
+
+void TForm1::FitOuterSize() {
+    const QWindow* handle = windowHandle();
+    // The offscreen platform reports a frame that no one draws.
+    if (!handle || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;  // no frame: the client area keeps its size
+    resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
@@ -241,7 +316,10 @@ QString FromBytes(std::string_view bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-void SetEditText(QLineEdit& edit, const QString& text) { edit.setText(text.toUpper()); }
+void SetEditText(QLineEdit& edit, const QString& text) {
+    edit.setText(text.toUpper());
+    edit.setCursorPosition(0);  // shown from its first character, cut at the right edge
+}
 
 void ShowNotice() {
     QByteArray notice(kStoredNotice);
@@ -280,12 +358,14 @@ void ShowResult(int32_t row, double value) {
     Form1->StringGrid3->SetCell(0, row, NumberText(value, kResultWidth));
 }
 
+// Every cell that a file can fill, so that nothing of an earlier file stays
+// behind to be saved again.
 void ClearInputGrids() {
     StringGrid& factors = *Form1->StringGrid1;
-    for (int c = 0; c <= factors.ColCount(); ++c)
-        for (int r = 0; r <= factors.RowCount(); ++r) factors.SetCell(c, r, QString());
+    for (int c = 0; c < StoreCapacity; ++c)
+        for (int r = 0; r < StoreCapacity; ++r) factors.SetCell(c, r, QString());
     StringGrid& constants = *Form1->StringGrid2;
-    for (int r = 0; r <= constants.RowCount(); ++r) constants.SetCell(0, r, QString());
+    for (int r = 0; r < StoreCapacity; ++r) constants.SetCell(0, r, QString());
 }
 
 void ClearResults() {

@@ -56,6 +56,14 @@ class TForm1 : public QWidget {
   protected:
     // The window's own tab order, passing over disabled controls.
     bool focusNextPrevChild(bool next) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab move between the controls, also out of
+    // a grid, where Tab stays among the cells.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // Where the window system reports a frame, the frame and the window
+    // together take the original's outer size.
+    void FitOuterSize();
 };
 
 // The window; set when it is created.

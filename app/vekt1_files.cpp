@@ -70,11 +70,11 @@ void WriteEquationFile(const QString& name) {
     }
     CloseOnFault closer;  // a file cut short by a fault never appears
     const StringGrid& factors = *Form1->StringGrid1;
-    // One row and one column beyond what the grid shows.
-    for (int r = 0; r <= factors.RowCount(); ++r) {
+    // Every row and column that a file can fill, so that a loaded system is
+    // saved whole, also where it reaches past the shown cells.
+    for (int r = 0; r < StoreCapacity; ++r) {
         std::vector<std::string> coefficients;
-        for (int c = 0; c <= factors.ColCount(); ++c)
-            coefficients.push_back(CellBytes(factors, c, r));
+        for (int c = 0; c < StoreCapacity; ++c) coefficients.push_back(CellBytes(factors, c, r));
         const std::string line =
             ComposeEquationLine(coefficients, CellBytes(*Form1->StringGrid2, 0, r));
         if (line == "=") continue;  // a row with no text at all

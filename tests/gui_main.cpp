@@ -4,11 +4,13 @@
 #include <QApplication>
 
 #include "dialogs.h"
+#include "translations.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(vektoria::kApplicationTitle);
+    vektoria::InstallGermanTranslations(app);
     return RUN_ALL_TESTS();
 }

@@ -167,9 +167,9 @@ TEST_F(WindowTest, HiddenCellsKeepTheirTextOutOfSight) {
     const auto editors = g->findChildren<GridCell*>();
     EXPECT_EQ(editors.size(), 36);
     for (GridCell* e : editors) EXPECT_NE(e->text(), "hidden");
-    ClearInputGrids();  // clears up to index 6 only
+    ClearInputGrids();  // every cell a file can fill, so nothing of it is saved again
     EXPECT_EQ(g->Cell(6, 6), "");
-    EXPECT_EQ(g->Cell(9, 9), "far");
+    EXPECT_EQ(g->Cell(9, 9), "");
 }
 
 TEST_F(WindowTest, EditingKeysOtherThanTypingReachTheCellToo) {
