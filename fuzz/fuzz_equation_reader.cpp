@@ -11,6 +11,7 @@
 #include "equation_reader.h"
 #include "fuzz_check.h"
 #include "line_reader.h"
+#include "memory_reader.h"
 
 namespace {
 
@@ -50,15 +51,7 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    size_t pos = 0;
-    vektoria::LineReader reader(
-        [&](char* buffer, size_t capacity) {
-            const size_t n = std::min(capacity, bytes.size() - pos);
-            std::memcpy(buffer, bytes.data() + pos, n);
-            pos += n;
-            return n;
-        },
-        7);  // small refills put line endings across them
+    vektoria::LineReader reader = MemoryReader(bytes, 7);
     vektoria::EquationStore store{};
     RecordingSink sink;
     bool closed = false;

@@ -11,6 +11,7 @@
 #include "arith_fault.h"
 #include "equation_reader.h"
 #include "fuzz_check.h"
+#include "memory_reader.h"
 #include "solver.h"
 
 namespace {
@@ -59,16 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int faultAt = data[0] % 16;  // 12 and above: no fault
     const vektoria::LoadBounds bounds{.keptText = 8 + size_t{data[1]},
                                       .lineBytes = 16 + uint64_t{data[2]}};
-    const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
-    size_t pos = 0;
-    vektoria::LineReader reader(
-        [&](char* buffer, size_t capacity) {
-            const size_t n = std::min(capacity, bytes.size() - pos);
-            std::memcpy(buffer, bytes.data() + pos, n);
-            pos += n;
-            return n;
-        },
-        5);
+    vektoria::LineReader reader =
+        MemoryReader(std::string(reinterpret_cast<const char*>(data + 3), size - 3), 5);
     FailingSource source(reader, faultAt);
     vektoria::EquationStore store{};
     // What a previous solve may have left: the largest extents.

@@ -258,38 +258,28 @@ TEST_P(CutFiles, KeepTheLinesBeforeTheBoundAndSaySo) {
     EXPECT_LE(kept, c.bounds.keptText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CutFiles,
-                         testing::Values(BoundCase{"WithinTheBounds",
-                                                   "12345=1\n1=2\n3=4\n",
-                                                   {.keptText = 12, .lineBytes = 7},
-                                                   2,
-                                                   0,
-                                                   {"1", "2", "4"}},
-                                         BoundCase{"TokenPastTheKeptText",
-                                                   "1=2\n1234567890123=1\n5=6\n",
-                                                   {.keptText = 12, .lineBytes = 100},
-                                                   0,
-                                                   0,
-                                                   {"2"}},
-                                         BoundCase{"KeptTextRunsOutOnTheThirdLine",
-                                                   "1234=1\n1234=2\n1234=3\n",
-                                                   {.keptText = 12, .lineBytes = 100},
-                                                   1,
-                                                   0,
-                                                   {"1", "2"}},
-                                         BoundCase{"LinePastItsBound",
-                                                   "1=2\n          =3\n",
-                                                   {.keptText = 100, .lineBytes = 8},
-                                                   0,
-                                                   0,
-                                                   {"2"}},
-                                         BoundCase{"TokenBeyondTheColumnsCountsToo",
-                                                   "0 1 2 3 4 5 6 7 8 9 1234567890123456=1\n",
-                                                   {.keptText = 25, .lineBytes = 100},
-                                                   -1,
-                                                   -1,
-                                                   {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutFiles,
+    testing::Values(
+        BoundCase{.name = "WithinTheBounds", .file = "12345=1\n1=2\n3=4\n",
+                  .bounds = {.keptText = 12, .lineBytes = 7},
+                  .lastRow = 2, .lastCol = 0, .constants = {"1", "2", "4"}},
+        BoundCase{.name = "TokenPastTheKeptText", .file = "1=2\n1234567890123=1\n5=6\n",
+                  .bounds = {.keptText = 12, .lineBytes = 100},
+                  .lastRow = 0, .lastCol = 0, .constants = {"2"}},
+        BoundCase{.name = "KeptTextRunsOutOnTheThirdLine", .file = "1234=1\n1234=2\n1234=3\n",
+                  .bounds = {.keptText = 12, .lineBytes = 100},
+                  .lastRow = 1, .lastCol = 0, .constants = {"1", "2"}},
+        BoundCase{.name = "LinePastItsBound", .file = "1=2\n          =3\n",
+                  .bounds = {.keptText = 100, .lineBytes = 8},
+                  .lastRow = 0, .lastCol = 0, .constants = {"2"}},
+        BoundCase{.name = "TokenBeyondTheColumnsCountsToo",
+                  .file = "0 1 2 3 4 5 6 7 8 9 1234567890123456=1\n",
+                  .bounds = {.keptText = 25, .lineBytes = 100},
+                  .lastRow = -1, .lastCol = -1, .constants = {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Billions of separators, made as they are read: the line is cut at its
 // bound and the column counter never wraps.

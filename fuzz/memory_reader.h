@@ -1,0 +1,23 @@
+// A line reader over the fuzzer's bytes, refilled in small pieces so that
+// line endings fall across refills.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "line_reader.h"
+
+inline vektoria::LineReader MemoryReader(std::string bytes, size_t refill) {
+    auto pos = std::make_shared<size_t>(0);
+    auto data = std::make_shared<std::string>(std::move(bytes));
+    return vektoria::LineReader(
+        [data, pos](char* buffer, size_t capacity) {
+            const size_t n = std::min(capacity, data->size() - *pos);
+            std::memcpy(buffer, data->data() + *pos, n);
+            *pos += n;
+            return n;
+        },
+        refill);
+}
