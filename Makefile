@@ -1,24 +1,26 @@
 # Quick start: `make run` builds and starts the program, `make test` builds
-# and runs every test.  Both install missing Debian packages first.
+# and runs every test.  Both install missing Debian packages first: the
+# program's own for `make run`, those of the tests as well for `make test`.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test clean
+.PHONY: deps-build deps-test run test clean
 
-deps:
-	@scripts/install-deps
+deps-build:
+	@scripts/install-deps packages-build.txt
 
-configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+deps-test:
+	@scripts/install-deps packages-build.txt packages-test.txt
 
-build: configure
-	cmake --build $(BUILD) -j$$(nproc)
-
-run: build
+run: deps-build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DVEKTORIA_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$$(nproc) --target vektoria
 	$(BUILD)/app/vektoria
 
-test: build
+test: deps-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON -DVEKTORIA_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$$(nproc)
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 
 clean:

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, 32x32 and 16x16 in 16 colours, as XPM files
-(built into the program) and PNG files (for the desktop's icon theme)."""
+"""Draws the program's icon from one description (rectangles on a 32-unit
+square, in the 16 colours of the classic VGA palette): XPM files at 32 and
+16 px (built into the program), PNG files at 16 to 256 px and a scalable
+SVG (for the desktop's icon theme and software centres)."""
 import pathlib
 import struct
 import zlib
@@ -13,25 +15,38 @@ PALETTE = {  # the 16 colours of the classic VGA palette
 }
 
 
+# The icon: (x0, y0, x1, y1, colour) on the 32-unit square, drawn in order.
+SHAPES = [
+    (1, 1, 31, 31, 'n'),              # dark blue tile
+    (2, 2, 30, 30, 'b'),
+] + [
+    (4 + 6 * j, 6 + 7 * i, 9 + 6 * j, 11 + 7 * i, 'w')  # a 3x3 grid of coefficient cells
+    for i in range(3) for j in range(3)
+] + [
+    (22, 12, 26, 14, 'y'),            # the equals sign
+    (22, 17, 26, 19, 'y'),
+    (27, 6, 29, 26, 'r'),             # the column of results
+]
+
+
 def draw(size):
     px = [['.'] * size for _ in range(size)]
     u = size / 32.0
-
-    def rect(x0, y0, x1, y1, c):
+    for x0, y0, x1, y1, c in SHAPES:
         for y in range(int(y0 * u), max(int(y0 * u) + 1, int(y1 * u))):
             for x in range(int(x0 * u), max(int(x0 * u) + 1, int(x1 * u))):
                 if 0 <= x < size and 0 <= y < size:
                     px[y][x] = c
-
-    rect(1, 1, 31, 31, 'n')           # dark blue tile
-    rect(2, 2, 30, 30, 'b')
-    for i in range(3):                # a 3x3 grid of coefficient cells
-        for j in range(3):
-            rect(4 + 6 * j, 6 + 7 * i, 9 + 6 * j, 11 + 7 * i, 'w')
-    rect(22, 12, 26, 14, 'y')         # the equals sign
-    rect(22, 17, 26, 19, 'y')
-    rect(27, 6, 29, 26, 'r')          # the column of results
     return px
+
+
+def svg():
+    rects = '\n'.join(
+        f'  <rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" fill="{PALETTE[c]}"/>'
+        for x0, y0, x1, y1, c in SHAPES)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+            'viewBox="0 0 32 32" shape-rendering="crispEdges">\n' + rects + '\n</svg>\n')
 
 
 def xpm(name, px):
@@ -63,4 +78,8 @@ def png(px):
 root = pathlib.Path(__file__).resolve().parent.parent
 for size in (32, 16):
     (root / 'app' / 'icons' / f'icon{size}.xpm').write_text(xpm(f'icon{size}', draw(size)))
-    (root / 'packaging' / f'vektoria-{size}.png').write_bytes(png(draw(size)))
+icons = root / 'packaging' / 'icons'
+icons.mkdir(exist_ok=True)
+for size in (16, 32, 48, 64, 128, 256):
+    (icons / f'vektoria-{size}.png').write_bytes(png(draw(size)))
+(icons / 'vektoria.svg').write_text(svg())
