@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QStringList>
 
+#include "grid_accessible.h"
+
 namespace vektoria {
 
 namespace {
@@ -158,6 +160,7 @@ void GridCell::mouseReleaseEvent(QMouseEvent* event) {
 
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     : QFrame(parent), colCount_(colCount), rowCount_(rowCount) {
+    InstallGridAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setLineWidth(kFrameWidth / 2);
     // The grid lines are the background showing between the cells.
@@ -170,6 +173,13 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     current_ = editors_.front();
     setFocusProxy(current_);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void StringGrid::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    for (int r = 0; r < rowCount_; ++r)
+        for (int c = 0; c < colCount_; ++c)
+            CellEditor(c, r)->setReadOnly(readOnly || Cell(c, r).size() > kEditLimit);
 }
 
 GridCell* StringGrid::CellEditor(int col, int row) const {
@@ -187,7 +197,7 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
     texts_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
     if (GridCell* editor = CellEditor(col, row)) {
         const bool tooLong = text.size() > kEditLimit;
-        editor->setReadOnly(tooLong);
+        editor->setReadOnly(tooLong || readOnly_);
         editor->setText(tooLong ? text.left(kEditLimit) : text);
         if (editor->hasFocus())
             editor->selectAll();

@@ -72,6 +72,9 @@ class StringGrid : public QFrame {
     // The current cell, where the editor stands.
     int CurrentCol() const { return current_->Col(); }
     int CurrentRow() const { return current_->Row(); }
+    // A grid that only shows (the results) takes no typing and says so.
+    void SetReadOnly(bool readOnly);
+
     // The shown editor of a cell, for the window's own tests and tools.
     GridCell* CellEditor(int col, int row) const;
 
@@ -96,6 +99,7 @@ class StringGrid : public QFrame {
     int rowCount_;
     std::vector<GridCell*> editors_;  // row by row
     GridCell* current_ = nullptr;
+    bool readOnly_ = false;
     std::array<std::array<QString, kCapacity>, kCapacity> texts_;  // [row][col], every cell
 };
 

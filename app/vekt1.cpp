@@ -12,7 +12,9 @@
 #include "command.h"
 #include "dialogs.h"
 #include "first_activation.h"
+#include "grid_accessible.h"
 #include "numtext.h"
+#include "read_only_field.h"
 #include "solver.h"
 
 namespace vektoria {
@@ -99,12 +101,14 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
     return box;
 }
 
+// `spoken` is what a screen reader says where the caption is a sign.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint, int left, int top, int width, int height) {
+                        const QString& hint, int left, int top, int width, int height,
+                        const QString& spoken = {}) {
     auto* button = Place<QPushButton>(parent, name, left, top, width, height);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setAccessibleName(caption);
+    button->setAccessibleName(spoken.isEmpty() ? caption : spoken);
     button->setAutoDefault(false);
     button->installEventFilter(new ReturnClicks(button));
     return button;
@@ -126,7 +130,7 @@ StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString&
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, const QString& purpose,
                     QPalette::ColorRole background, int left, int top, int width, int height) {
-    auto* edit = Place<QLineEdit>(parent, name, left, top, width, height);
+    auto* edit = Place<ReadOnlyField>(parent, name, left, top, width, height);
     edit->setToolTip(hint);
     edit->setAccessibleName(purpose);
     edit->setEnabled(false);
@@ -139,8 +143,9 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, cons
 }
 
 // Results stay readable although their grid is disabled: black on the
-// white they keep under every colour scheme.
+// white they keep under every colour scheme.  The grid only shows.
 void MakeResultsReadable(StringGrid& grid) {
+    grid.SetReadOnly(true);
     QPalette pal = grid.palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Base, Qt::white);
@@ -157,15 +162,35 @@ QFont FontOf(const QStringList& families, int pixelHeight, bool bold) {
     return font;
 }
 
+// Screen readers hear the new results: "x1 = 6.0000, x2 = 6.5000, …".
+void AnnounceResults(StringGrid& grid, int firstRow, int lastRow) {
+    QStringList texts;
+    for (int r = firstRow; r <= lastRow; ++r)
+        texts << QStringLiteral("x%1 = %2").arg(r + 1).arg(grid.Cell(0, r).trimmed());
+    AnnounceRows(grid, firstRow, lastRow, texts.join(QStringLiteral(", ")));
+}
+
 // What the solver needs of the window.
 class WindowSolverView : public SolverView {
   public:
+    ~WindowSolverView() override {
+        if (lastShown_ >= 0) AnnounceResults(*Form1->StringGrid3, firstShown_, lastShown_);
+    }
     bool EchelonWanted() override { return Form1->CheckBox1->isChecked(); }
     void ShowEchelon() override { vektoria::ShowEchelon(); }
-    void ShowResult(int32_t row, double value) override { vektoria::ShowResult(row, value); }
+    void ShowResult(int32_t row, double value) override {
+        vektoria::ShowResult(row, value);
+        // Back-substitution runs from the last row up.
+        if (lastShown_ < 0) lastShown_ = row;
+        firstShown_ = row;
+    }
     void ShowMessage(const std::string& text) override {
         Dialogs().ShowMessage(QString::fromStdString(text));
     }
+
+  private:
+    int firstShown_ = -1;
+    int lastShown_ = -1;
 };
 
 QString NumberText(double value, int width) {
@@ -199,7 +224,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     StringGrid3 = MakeGrid(this, "StringGrid3", 1, QStringLiteral("Ergebnisse"), 576, 48, 65, 153);
     MakeResultsReadable(*StringGrid3);
     Button1 = MakeButton(this, "Button1", QStringLiteral("Löse >"), QStringLiteral("Berechnen"),
-                         520, 128, 41, 25);
+                         520, 128, 41, 25, QStringLiteral("Lösen"));
     Button2 = MakeButton(this, "Button2", QStringLiteral("Matrix löschen"), QStringLiteral("Clear"),
                          96, 240, 81, 17);
     Button3 = MakeButton(this, "Button3", QStringLiteral("Speichern"), QStringLiteral("Sichern"),
@@ -207,7 +232,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Button4 = MakeButton(this, "Button4", QStringLiteral("Laden"), QStringLiteral("Öffnen"), 16,
                          224, 81, 17);
     Button5 = MakeButton(this, "Button5", QStringLiteral("X"), QStringLiteral("Tschüss!"), 632, 8,
-                         17, 17);
+                         17, 17, QStringLiteral("Schließen"));
     CheckBox1 = Place<QCheckBox>(this, "CheckBox1", 240, 216, 161, 17);
     CheckBox1->setText(QStringLiteral("Gestaffelte Matrix ausgeben"));
     CheckBox1->setToolTip(QStringLiteral("Übersicht"));

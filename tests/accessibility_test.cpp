@@ -1,6 +1,10 @@
 // What a screen reader hears, through Qt's accessibility interface.
 #include <QAccessible>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "grid_accessible.h"
 #include "window_fixture.h"
 
 namespace vektoria {
@@ -14,9 +18,9 @@ QString Spoken(QObject* object, QAccessible::Text what = QAccessible::Name) {
 TEST_F(WindowTest, EveryControlHasANameToSpeak) {
     const std::pair<QWidget*, QString> names[] = {
         {form->StringGrid1, "Faktoren"},   {form->StringGrid2, "Konstanten"},
-        {form->StringGrid3, "Ergebnisse"}, {form->Button1, "Löse >"},
+        {form->StringGrid3, "Ergebnisse"}, {form->Button1, "Lösen"},
         {form->Button2, "Matrix löschen"}, {form->Button3, "Speichern"},
-        {form->Button4, "Laden"},          {form->Button5, "X"},
+        {form->Button4, "Laden"},          {form->Button5, "Schließen"},
         {form->Button7, "Demo"},           {form->CheckBox1, "Gestaffelte Matrix ausgeben"},
         {form->Edit1, "Hinweis"},          {form->Edit2, "Offene Datei"},
     };
@@ -32,6 +36,80 @@ TEST_F(WindowTest, CellsReportWhereTheyAreAndTheirText) {
     Click(form->Button1);
     EXPECT_EQ(Spoken(form->StringGrid3->CellEditor(0, 2), QAccessible::Value), "-9.5000");
     EXPECT_EQ(Spoken(form->Edit2, QAccessible::Value), "DEMO-DATEN!");
+}
+
+TEST_F(WindowTest, GridsAreTablesOfCells) {
+    LoadDemoData();
+    struct GridCase {
+        StringGrid* grid;
+        int columns;
+    };
+    for (const GridCase& g : {GridCase{form->StringGrid1, 6}, GridCase{form->StringGrid2, 1},
+                              GridCase{form->StringGrid3, 1}}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(g.grid);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Table);
+        QAccessibleTableInterface* table = face->tableInterface();
+        ASSERT_NE(table, nullptr) << g.grid->objectName().toStdString();
+        EXPECT_EQ(table->rowCount(), 6);
+        EXPECT_EQ(table->columnCount(), g.columns);
+        EXPECT_EQ(face->childCount(), 6 * g.columns);
+    }
+    QAccessibleTableInterface* factors =
+        QAccessible::queryAccessibleInterface(form->StringGrid1)->tableInterface();
+    QAccessibleInterface* cell = factors->cellAt(2, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->object(), form->StringGrid1->CellEditor(1, 2));
+    EXPECT_EQ(cell->text(QAccessible::Value), "-5");
+    QAccessibleTableCellInterface* where = cell->tableCellInterface();
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->rowIndex(), 2);
+    EXPECT_EQ(where->columnIndex(), 1);
+    EXPECT_EQ(where->table(), QAccessible::queryAccessibleInterface(form->StringGrid1));
+    ASSERT_NE(cell->textInterface(), nullptr);
+    EXPECT_EQ(cell->textInterface()->text(0, cell->textInterface()->characterCount()), "-5");
+}
+
+TEST_F(WindowTest, WhatCannotBeEditedSaysSoAndOnlyTheCurrentCellHasTheFocus) {
+    const auto state = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->state(); };
+    for (QWidget* w : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->Edit2),
+                       static_cast<QWidget*>(form->StringGrid3->CellEditor(0, 0))}) {
+        EXPECT_TRUE(state(w).readOnly) << w->objectName().toStdString();
+        EXPECT_FALSE(state(w).editable) << w->objectName().toStdString();
+    }
+    GridCell* current = form->StringGrid1->CellEditor(2, 1);
+    current->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(state(current).editable);
+    EXPECT_FALSE(state(current).readOnly);
+    EXPECT_TRUE(state(current).focused);
+    EXPECT_FALSE(state(form->StringGrid1).focused);
+    EXPECT_FALSE(state(form->StringGrid1->CellEditor(0, 0)).focused);
+}
+
+// The accessibility events the window sends.
+std::vector<std::pair<QObject*, QAccessible::Event>>* gEvents = nullptr;
+void RecordEvent(QAccessibleEvent* event) {
+    if (gEvents) gEvents->emplace_back(event->object(), event->type());
+}
+
+TEST_F(WindowTest, NewResultsAreAnnounced) {
+    std::vector<std::pair<QObject*, QAccessible::Event>> events;
+    gEvents = &events;
+    const AccessibilityEventSink qt = AccessibilityEvents();
+    AccessibilityEvents() = RecordEvent;
+    Click(form->Button7);
+    events.clear();
+    Click(form->Button1);
+    AccessibilityEvents() = qt;
+    gEvents = nullptr;
+    const auto sent = [&](QAccessible::Event type) {
+        return std::count(events.begin(), events.end(),
+                          std::make_pair(static_cast<QObject*>(form->StringGrid3), type));
+    };
+    EXPECT_EQ(sent(QAccessible::TableModelChanged), 1);
+    EXPECT_EQ(Spoken(form->StringGrid3, QAccessible::Description),
+              "x1 = 6.0000, x2 = 6.5000, x3 = -9.5000");
 }
 
 }  // namespace
