@@ -1,12 +1,13 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <memory>
 
-#include "app_icon.h"
-#include "command.h"
-#include "dialogs.h"
-#include "translations.h"
+#include "app/toolkit/app_icon.h"
+#include "app/toolkit/command.h"
+#include "app/toolkit/dialogs.h"
+#include "app/toolkit/translations.h"
+#include "app/vekt1.h"
 
 namespace vektoria {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "vekt1.h"
+#include "app/vekt1.h"
 
 namespace vektoria {
 

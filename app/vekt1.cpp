@@ -1,4 +1,4 @@
-#include "vekt1.h"
+#include "app/vekt1.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -9,13 +9,15 @@
 #include <array>
 #include <cmath>
 
-#include "command.h"
-#include "dialogs.h"
-#include "first_activation.h"
-#include "grid_accessible.h"
-#include "numtext.h"
-#include "read_only_field.h"
-#include "solver.h"
+#include "app/toolkit/command.h"
+#include "app/toolkit/controls.h"
+#include "app/toolkit/dialogs.h"
+#include "app/toolkit/first_activation.h"
+#include "app/toolkit/grid_accessible.h"
+#include "app/toolkit/read_only_field.h"
+#include "fparith/arith_fault.h"
+#include "numtext/numtext.h"
+#include "solver/solver.h"
 
 namespace vektoria {
 
@@ -35,132 +37,7 @@ constexpr int kDecimals = 4;
 // The notice shown in Edit1, every character code raised by 6.
 constexpr char kStoredNotice[] =
     "\x2E\x69\x2F\x26\x5C\x6B\x71\x7A\x75\x78\x6F\x67\x33\x5A\x6B\x67\x73\x32\x26";
-const QColor kGrayText(109, 109, 109);
-// WCAG AA for normal text.
-constexpr double kReadableContrast = 4.5;
 const QString kNoticeDate = QStringLiteral("Mai 07");
-
-double RelativeLuminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The disabled edits' grey, moved towards black on a light background or
-// towards white on a dark one until it reads well.
-QColor ReadableGray(const QColor& background) {
-    const bool light = RelativeLuminance(background) > 0.18;
-    QColor gray = kGrayText;
-    while (Contrast(gray, background) < kReadableContrast + 0.1) {
-        const int v = gray.red() + (light ? -4 : 4);
-        if (v < 0 || v > 255) return light ? Qt::black : Qt::white;
-        gray = QColor(v, v, v);
-    }
-    return gray;
-}
-
-// Return and Enter click a focused push button, as on the original platform.
-class ReturnClicks : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier))
-            return false;
-        static_cast<QPushButton*>(watched)->click();
-        return true;
-    }
-};
-
-template <typename T>
-T* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, int left,
-                        int top, int width, int height) {
-    auto* box = Place<QGroupBox>(parent, name, left, top, width, height);
-    box->setTitle(caption);
-    // The caption sits on the frame line, as on a classic desktop.
-    box->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 7px; top: -1px; padding: 0px; background-color: palette(button); }"));
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-// `spoken` is what a screen reader says where the caption is a sign.
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint, int left, int top, int width, int height,
-                        const QString& spoken = {}) {
-    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setAccessibleName(spoken.isEmpty() ? caption : spoken);
-    button->setAutoDefault(false);
-    button->installEventFilter(new ReturnClicks(button));
-    return button;
-}
-
-StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
-                     int top, int width, int height) {
-    auto* grid = new StringGrid(cols, 6, parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setGeometry(left, top, width, height);
-    grid->setToolTip(hint);
-    grid->setAccessibleName(hint);
-    for (int r = 0; r < grid->RowCount(); ++r)
-        for (int c = 0; c < grid->ColCount(); ++c)
-            grid->CellEditor(c, r)->setAccessibleName(
-                QStringLiteral("%1, Zeile %2, Spalte %3").arg(hint).arg(r + 1).arg(c + 1));
-    return grid;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, const QString& purpose,
-                    QPalette::ColorRole background, int left, int top, int width, int height) {
-    auto* edit = Place<ReadOnlyField>(parent, name, left, top, width, height);
-    edit->setToolTip(hint);
-    edit->setAccessibleName(purpose);
-    edit->setEnabled(false);
-    QPalette pal = edit->palette();
-    const QColor base = pal.color(QPalette::Active, background);
-    pal.setColor(QPalette::Disabled, QPalette::Base, base);
-    pal.setColor(QPalette::Disabled, QPalette::Text, ReadableGray(base));
-    edit->setPalette(pal);
-    return edit;
-}
-
-// Results stay readable although their grid is disabled: black on the
-// white they keep under every colour scheme.  The grid only shows.
-void MakeResultsReadable(StringGrid& grid) {
-    grid.SetReadOnly(true);
-    QPalette pal = grid.palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, Qt::white);
-        pal.setColor(group, QPalette::Text, Qt::black);
-    }
-    for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->setPalette(pal);
-}
-
-QFont FontOf(const QStringList& families, int pixelHeight, bool bold) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
 
 // Screen readers hear the new results: "x1 = 6.0000, x2 = 6.5000, …".
 void AnnounceResults(StringGrid& grid, int firstRow, int lastRow) {
@@ -177,7 +54,7 @@ class WindowSolverView : public SolverView {
         if (lastShown_ >= 0) AnnounceResults(*Form1->StringGrid3, firstShown_, lastShown_);
     }
     bool EchelonWanted() override { return Form1->CheckBox1->isChecked(); }
-    void ShowEchelon() override { vektoria::ShowEchelon(); }
+    void ShowEchelon(const EquationStore& store) override { vektoria::ShowEchelon(store); }
     void ShowResult(int32_t row, double value) override {
         vektoria::ShowResult(row, value);
         // Back-substitution runs from the last row up.
@@ -202,6 +79,8 @@ double CellNumber(const QString& text) { return TextToNumber(ToBytes(text)); }
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    // Arithmetic faults carry the program's own texts into the fault report.
+    AddOwnFaultType<ArithFault>();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vektoria"));
     setFont(FontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
@@ -370,13 +249,13 @@ void ReadGrids() {
         Store.Constants[r] = CellNumber(constants.Cell(0, r));
 }
 
-void ShowEchelon() {
-    const int32_t n = Store.LastRow;
+void ShowEchelon(const EquationStore& store) {
+    const int32_t n = store.LastRow;
     for (int32_t r = 0; r <= n; ++r)
         for (int32_t c = 0; c <= n; ++c)
-            Form1->StringGrid1->SetCell(c, r, NumberText(Store.Factors[r][c], kEchelonWidth));
+            Form1->StringGrid1->SetCell(c, r, NumberText(store.Factors[r][c], kEchelonWidth));
     for (int32_t r = 0; r <= n; ++r)
-        Form1->StringGrid2->SetCell(0, r, NumberText(Store.Constants[r], kEchelonWidth));
+        Form1->StringGrid2->SetCell(0, r, NumberText(store.Constants[r], kEchelonWidth));
 }
 
 void ShowResult(int32_t row, double value) {

@@ -13,8 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "equation_store.h"
-#include "string_grid.h"
+#include "app/toolkit/string_grid.h"
+#include "app/toolkit/text_file.h"
+#include "solver/equation_store.h"
 
 namespace vektoria {
 
@@ -66,10 +67,16 @@ class TForm1 : public QWidget {
     void FitOuterSize();
 };
 
+// The application title: caption of every box, name of the program.
+inline const QString kApplicationTitle = QStringLiteral("Zivavudirarariv");
+
 // The window; set when it is created.
 extern TForm1* Form1;
 // The one system of equations of the run, zeroed at start.
 extern EquationStore Store;
+// The one equation file variable: at most one file is open, and none
+// between commands.
+extern TextFile EquationFile;
 
 // Cell texts become bytes of the program's 8-bit character set
 // (ISO-8859-1); a character without such a code becomes '?'.
@@ -81,7 +88,7 @@ void SetEditText(QLineEdit& edit, const QString& text);
 
 void ShowNotice();
 void ReadGrids();
-void ShowEchelon();
+void ShowEchelon(const EquationStore& store);
 void ShowResult(int32_t row, double value);
 void ClearInputGrids();
 void ClearResults();

@@ -2,12 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "dialogs.h"
-#include "equation_reader.h"
-#include "equation_writer.h"
-#include "text_file.h"
-#include "vekt1.h"
+#include "app/toolkit/command.h"
+#include "app/toolkit/dialogs.h"
+#include "app/toolkit/text_file.h"
+#include "app/vekt1.h"
+#include "eqfile/equation_reader.h"
+#include "eqfile/equation_writer.h"
+#include "eqfile/line_reader.h"
 
 namespace vektoria {
 
@@ -48,6 +49,9 @@ void TForm1::Button3Click() {
     });
 }
 
+TextFile EquationFile;
+
+// Open, read the lines, close, lower the extents.
 void ReadEquationFile(const QString& name) {
     ClearInputGrids();
     ClearResults();
@@ -55,12 +59,16 @@ void ReadEquationFile(const QString& name) {
         Dialogs().ShowMessage(QStringLiteral("Datei nicht vorhanden!"));
         return;
     }
-    CloseOnFault closer;
+    CloseOnFault closer(EquationFile);
     SetEditText(*Form1->Edit2, name);
+    LineReader lines(
+        [](char* buffer, size_t capacity) { return EquationFile.Read(buffer, capacity); });
     GridSink sink;
-    const bool tooLarge = ReadEquations(EquationFile, Store, sink, [] { EquationFile.Close(); });
+    const ReadOutcome outcome = ReadEquationLines(lines, Store, sink);
+    EquationFile.Close();
+    LowerExtents(Store);
     // A larger system must not pass for the part of it that fitted.
-    if (tooLarge) Dialogs().ShowMessage(QStringLiteral("Datei zu groß!"));
+    if (outcome == ReadOutcome::TooLarge) Dialogs().ShowMessage(QStringLiteral("Datei zu groß!"));
 }
 
 void WriteEquationFile(const QString& name) {
@@ -68,7 +76,7 @@ void WriteEquationFile(const QString& name) {
         Dialogs().ShowMessage(QStringLiteral("Datei bereits vorhanden!"));
         return;
     }
-    CloseOnFault closer;  // a file cut short by a fault never appears
+    CloseOnFault closer(EquationFile);  // a file cut short by a fault never appears
     const StringGrid& factors = *Form1->StringGrid1;
     // Every row and column that a file can fill, so that a loaded system is
     // saved whole, also where it reaches past the shown cells.

@@ -1,4 +1,4 @@
 // Program entry.
-#include "startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) { return vektoria::RunProgram(argc, argv); }

@@ -18,9 +18,9 @@
 #include <string>
 #include <utility>
 
-#include "command.h"
-#include "dialogs.h"
-#include "vekt1.h"
+#include "app/toolkit/command.h"
+#include "app/toolkit/dialogs.h"
+#include "app/vekt1.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "numtext.h"
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
+#include "numtext/numtext.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <memory>
 
-#include "numtext.h"
-#include "ratio_reporter.h"
-#include "solver.h"
-#include "solver_steps.h"
-#include "vekt1.h"
+#include "app/vekt1.h"
+#include "bench/ratio_reporter.h"
+#include "numtext/numtext.h"
+#include "solver/solver.h"
+#include "solver/solver_steps.h"
 #if defined(__x86_64__) || defined(__i386__)
-#include "x87_reference.h"
+#include "fparith/x87_reference.h"
 #define VEKTORIA_HAVE_X87 1
 #endif
 
@@ -22,7 +22,7 @@ using vektoria::EquationStore;
 class QuietView : public vektoria::SolverView {
   public:
     bool EchelonWanted() override { return false; }
-    void ShowEchelon() override {}
+    void ShowEchelon(const vektoria::EquationStore&) override {}
     void ShowResult(int32_t, double) override {}
     void ShowMessage(const std::string&) override {}
 };

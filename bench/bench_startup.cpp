@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "startup.h"
+#include "app/startup.h"
 
 namespace {
 

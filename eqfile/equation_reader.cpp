@@ -1,9 +1,9 @@
-#include "equation_reader.h"
+#include "eqfile/equation_reader.h"
 
 #include <algorithm>
 #include <string>
 
-#include "numtext.h"
+#include "numtext/numtext.h"
 
 namespace vektoria {
 
@@ -102,8 +102,8 @@ class EquationScanner {
 
 }  // namespace
 
-bool ReadEquations(LineSource& source, EquationStore& store, CellSink& sink,
-                   const std::function<void()>& close, const LoadBounds& bounds) {
+ReadOutcome ReadEquationLines(LineSource& source, EquationStore& store, CellSink& sink,
+                              const LoadBounds& bounds) {
     EquationScanner scanner(store, sink, bounds);
     store.LastRow = 0;
     store.LastCol = 0;
@@ -119,7 +119,6 @@ bool ReadEquations(LineSource& source, EquationStore& store, CellSink& sink,
             }
             ++store.LastRow;
         }
-        close();
     } catch (...) {
         // The counting values stay, but must still name rows and columns
         // of the store.
@@ -127,9 +126,12 @@ bool ReadEquations(LineSource& source, EquationStore& store, CellSink& sink,
         store.LastCol = std::min(store.LastCol, StoreCapacity - 1);
         throw;
     }
+    return scanner.OverCapacity() ? ReadOutcome::TooLarge : ReadOutcome::Complete;
+}
+
+void LowerExtents(EquationStore& store) {
     --store.LastCol;
     --store.LastRow;
-    return scanner.OverCapacity();
 }
 
 }  // namespace vektoria

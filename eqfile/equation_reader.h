@@ -5,11 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
-#include "equation_store.h"
-#include "line_reader.h"
+#include "eqfile/line_reader.h"
+#include "solver/equation_store.h"
 
 namespace vektoria {
 
@@ -34,13 +33,22 @@ struct LoadBounds {
     uint64_t lineBytes = uint64_t{256} << 20;
 };
 
-// Reads every line of `source` into the sink and the store, counting the
-// extents from 0 and lowering them by one at the end, after `close` ran.
-// Lines after the store's last row and positions after its last column are
-// not stored, nor is anything past the bounds; returns true when the file
-// had any.  When a fault ends the reading, the extents keep their counting
-// values, but never beyond the store's last row and column.
-bool ReadEquations(LineSource& source, EquationStore& store, CellSink& sink,
-                   const std::function<void()>& close, const LoadBounds& bounds = {});
+enum class ReadOutcome {
+    Complete,
+    // Lines after the store's last row, positions after its last column or
+    // text past the bounds were not stored: the file holds a larger system.
+    TooLarge,
+};
+
+// Reads every line of `source` into the sink and the store: LastRow counts
+// the lines read from 0, LastCol holds the greatest count of coefficient
+// positions of a line.  Nothing past the store or the bounds is stored.
+// When a fault ends the reading, the extents keep their counting values,
+// but never beyond the store's last row and column.
+ReadOutcome ReadEquationLines(LineSource& source, EquationStore& store, CellSink& sink,
+                              const LoadBounds& bounds = {});
+
+// Once the file is closed, the counts become the last row and column in use.
+void LowerExtents(EquationStore& store);
 
 }  // namespace vektoria

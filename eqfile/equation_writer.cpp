@@ -1,4 +1,4 @@
-#include "equation_writer.h"
+#include "eqfile/equation_writer.h"
 
 namespace vektoria {
 

@@ -12,6 +12,4 @@ namespace vektoria {
 std::string ComposeEquationLine(const std::vector<std::string>& coefficients,
                                 const std::string& constant);
 
-inline constexpr const char* kLineEnd = "\r\n";
-
 }  // namespace vektoria

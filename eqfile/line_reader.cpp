@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "eqfile/line_reader.h"
 
 #include <algorithm>
 #include <cstring>

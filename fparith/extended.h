@@ -11,8 +11,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "arith_fault.h"
-#include "wide_int.h"
+#include "fparith/arith_fault.h"
+#include "fparith/wide_int.h"
 
 // The hot operations are small once their rare cases are split off; where
 // the compiler allows, they are always inlined into the solver's loops.

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "arith_fault.h"
-#include "extended.h"
-#include "x87_reference.h"
+#include "fparith/arith_fault.h"
+#include "fparith/extended.h"
+#include "fparith/x87_reference.h"
 
 namespace vektoria::x87 {
 

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <limits>
 
-#include "arith_fault.h"
-#include "extended.h"
+#include "fparith/arith_fault.h"
+#include "fparith/extended.h"
 
 namespace vektoria {
 

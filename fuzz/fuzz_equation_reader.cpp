@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "arith_fault.h"
-#include "equation_reader.h"
-#include "fuzz_check.h"
-#include "line_reader.h"
-#include "memory_reader.h"
+#include "eqfile/equation_reader.h"
+#include "eqfile/line_reader.h"
+#include "fparith/arith_fault.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_reader.h"
 
 namespace {
 
@@ -54,11 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vektoria::LineReader reader = MemoryReader(bytes, 7);
     vektoria::EquationStore store{};
     RecordingSink sink;
-    bool closed = false;
     bool faulted = false;
     bool tooLarge = false;
     try {
-        tooLarge = vektoria::ReadEquations(reader, store, sink, [&] { closed = true; });
+        tooLarge =
+            vektoria::ReadEquationLines(reader, store, sink) == vektoria::ReadOutcome::TooLarge;
+        vektoria::LowerExtents(store);
     } catch (const vektoria::ArithFault& fault) {
         FUZZ_CHECK(fault.Kind() == vektoria::ArithKind::Overflow);  // a token beyond the range
         faulted = true;
@@ -66,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(store.LastRow >= -1 && store.LastRow <= 9);
     FUZZ_CHECK(store.LastCol >= -1 && store.LastCol <= 9);
     if (faulted) return 0;
-    FUZZ_CHECK(closed);
     FUZZ_CHECK(store.LastRow <= 9 && store.LastCol <= 9);
 
     // Replay the tokens of the reference reading, with the same overwriting

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "arith_fault.h"
-#include "equation_reader.h"
-#include "fuzz_check.h"
-#include "memory_reader.h"
-#include "solver.h"
+#include "eqfile/equation_reader.h"
+#include "fparith/arith_fault.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_reader.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class NullSink : public vektoria::CellSink {
 class NullView : public vektoria::SolverView {
   public:
     bool EchelonWanted() override { return true; }
-    void ShowEchelon() override {}
+    void ShowEchelon(const vektoria::EquationStore&) override {}
     void ShowResult(int32_t row, double) override {
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
     }
@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.LastRow = store.LastCol = 9;
     NullSink sink;
     try {
-        vektoria::ReadEquations(
-            source, store, sink, [] {}, bounds);
+        vektoria::ReadEquationLines(source, store, sink, bounds);
+        vektoria::LowerExtents(store);
     } catch (const std::runtime_error&) {
     } catch (const vektoria::ArithFault&) {
     }

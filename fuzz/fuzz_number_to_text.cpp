@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_check.h"
-#include "numtext.h"
+#include "fuzz/fuzz_check.h"
+#include "numtext/numtext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 12) return 0;

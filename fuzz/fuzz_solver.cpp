@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "arith_fault.h"
-#include "fuzz_check.h"
-#include "solver.h"
+#include "fparith/arith_fault.h"
+#include "fuzz/fuzz_check.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class NullView : public vektoria::SolverView {
   public:
     explicit NullView(const vektoria::EquationStore& store) : store_(store) {}
     bool EchelonWanted() override { return true; }
-    void ShowEchelon() override {}
+    void ShowEchelon(const vektoria::EquationStore&) override {}
     void ShowResult(int32_t row, double value) override {
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
         FUZZ_CHECK(!std::isnan(value));

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "arith_fault.h"
-#include "fuzz_check.h"
-#include "numtext.h"
+#include "fparith/arith_fault.h"
+#include "fuzz/fuzz_check.h"
+#include "numtext/numtext.h"
 
 namespace {
 

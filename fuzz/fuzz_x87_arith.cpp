@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_check.h"
-#include "x87_compare.h"
+#include "fparith/x87_compare.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

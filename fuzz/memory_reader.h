@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "line_reader.h"
+#include "eqfile/line_reader.h"
 
 inline vektoria::LineReader MemoryReader(std::string bytes, size_t refill) {
     auto pos = std::make_shared<size_t>(0);

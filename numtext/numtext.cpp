@@ -1,4 +1,4 @@
-#include "numtext.h"
+#include "numtext/numtext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <system_error>
 
-#include "arith_fault.h"
-#include "extended.h"
+#include "fparith/arith_fault.h"
+#include "fparith/extended.h"
 
 namespace vektoria {
 

@@ -77,7 +77,7 @@ def png(px):
 
 root = pathlib.Path(__file__).resolve().parent.parent
 for size in (32, 16):
-    (root / 'app' / 'icons' / f'icon{size}.xpm').write_text(xpm(f'icon{size}', draw(size)))
+    (root / 'app' / 'toolkit' / 'icons' / f'icon{size}.xpm').write_text(xpm(f'icon{size}', draw(size)))
 icons = root / 'packaging' / 'icons'
 icons.mkdir(exist_ok=True)
 for size in (16, 32, 48, 64, 128, 256):

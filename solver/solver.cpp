@@ -1,7 +1,7 @@
-#include "solver.h"
+#include "solver/solver.h"
 
-#include "extended.h"
-#include "solver_steps.h"
+#include "fparith/extended.h"
+#include "solver/solver_steps.h"
 
 namespace vektoria {
 

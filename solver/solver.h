@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "equation_store.h"
+#include "solver/equation_store.h"
 
 namespace vektoria {
 
@@ -13,9 +13,9 @@ class SolverView {
   public:
     virtual ~SolverView() = default;
     virtual bool EchelonWanted() = 0;  // option "Gestaffelte Matrix ausgeben"
-    virtual void ShowEchelon() = 0;
-    virtual void ShowResult(int32_t row, double value) = 0;  // right after Results[row] is stored
-    virtual void ShowMessage(const std::string& text) = 0;   // the message box
+    virtual void ShowEchelon(const EquationStore& store) = 0;  // the staggered system
+    virtual void ShowResult(int32_t row, double value) = 0;    // right after Results[row] is stored
+    virtual void ShowMessage(const std::string& text) = 0;     // the message box
 };
 
 inline constexpr const char* kNoDataMessage = "Keine Daten vorhanden!";

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "equation_store.h"
-#include "solver.h"
+#include "solver/equation_store.h"
+#include "solver/solver.h"
 
 namespace vektoria {
 
@@ -26,7 +26,7 @@ void EliminateColumnWith(EquationStore& store, int32_t c) {
 
 template <class Arith>
 void BackSubstituteWith(EquationStore& store, SolverView& view) {
-    if (view.EchelonWanted()) view.ShowEchelon();
+    if (view.EchelonWanted()) view.ShowEchelon(store);
     for (int32_t i = 0; i <= store.LastRow; ++i) store.Results[i] = 0.0;
     for (int32_t top = store.LastRow; top >= 0; --top) {
         // Over every column: the unknowns not yet computed are still 0.0.

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "grid_accessible.h"
-#include "window_fixture.h"
+#include "app/toolkit/grid_accessible.h"
+#include "tests/window_fixture.h"
 
 namespace vektoria {
 namespace {

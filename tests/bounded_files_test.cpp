@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "command.h"
-#include "file_fixture.h"
+#include "app/toolkit/command.h"
+#include "tests/file_fixture.h"
 
 namespace vektoria {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "equation_reader.h"
-#include "equation_writer.h"
-#include "line_reader.h"
+#include "eqfile/equation_reader.h"
+#include "eqfile/equation_writer.h"
+#include "eqfile/line_reader.h"
 
 namespace vektoria {
 namespace {
@@ -113,13 +113,14 @@ struct Read {
     EquationStore store{};
     MapSink sink;
     bool tooLarge = false;
-    bool closed = false;
 };
 
-Read ReadBytes(const std::string& bytes) {
+// Reads as Load does: the lines, then (the file closed) the extents lowered.
+Read ReadBytes(const std::string& bytes, const LoadBounds& bounds = {}, size_t piece = 4096) {
     Read r;
-    LineReader reader = MemoryReader(bytes, 4096);
-    r.tooLarge = ReadEquations(reader, r.store, r.sink, [&r] { r.closed = true; });
+    LineReader reader = MemoryReader(bytes, piece);
+    r.tooLarge = ReadEquationLines(reader, r.store, r.sink, bounds) == ReadOutcome::TooLarge;
+    LowerExtents(r.store);
     return r;
 }
 
@@ -141,7 +142,6 @@ TEST_P(SingleLines, GiveTheirCellsAndColumnCount) {
     EXPECT_EQ(r.store.LastCol, c.columnCount - 1);
     EXPECT_EQ(r.store.LastRow, 0);
     EXPECT_FALSE(r.tooLarge);
-    EXPECT_TRUE(r.closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +170,6 @@ TEST(ReadEquations, EmptyFileLeavesBothExtentsAtMinusOne) {
     const Read r = ReadBytes("");
     EXPECT_EQ(r.store.LastRow, -1);
     EXPECT_EQ(r.store.LastCol, -1);
-    EXPECT_TRUE(r.closed);
 }
 
 TEST(ReadEquations, EntriesTheFileDoesNotReachKeepTheirNumbers) {
@@ -179,7 +178,7 @@ TEST(ReadEquations, EntriesTheFileDoesNotReachKeepTheirNumbers) {
     store.Constants[4] = 8;
     LineReader reader = MemoryReader("1 2=3\n", 64);
     MapSink sink;
-    ReadEquations(reader, store, sink, [] {});
+    ReadEquationLines(reader, store, sink);
     EXPECT_EQ(store.Factors[0][3], 7);
     EXPECT_EQ(store.Constants[4], 8);
 }
@@ -202,7 +201,6 @@ TEST(ReadEquations, BeyondCapacityNothingIsStoredOutsideTheStore) {
         EXPECT_LT(key.second, 10);
     }
     EXPECT_EQ(r.sink.constants.count(10), 0u);
-    EXPECT_TRUE(r.closed);
 }
 
 TEST(ReadEquations, ExactlyTenByTenFits) {
@@ -218,9 +216,7 @@ TEST(ReadEquations, OverflowingTokenEndsTheReadWithCountingExtents) {
     EquationStore store{};
     LineReader reader = MemoryReader("1=2\n3 1e400=4\n5=6\n", 64);
     MapSink sink;
-    bool closed = false;
-    EXPECT_THROW(ReadEquations(reader, store, sink, [&] { closed = true; }), std::exception);
-    EXPECT_FALSE(closed);
+    EXPECT_THROW(ReadEquationLines(reader, store, sink), std::exception);
     EXPECT_EQ(store.LastRow, 1) << "counting value, not lowered";
     EXPECT_EQ(sink.coefficients.at({1, 1}), "1e400") << "the text arrives before its number";
     EXPECT_EQ(store.Factors[1][0], 3);
@@ -242,12 +238,8 @@ class CutFiles : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(CutFiles, KeepTheLinesBeforeTheBoundAndSaySo) {
     const BoundCase& c = GetParam();
-    Read r;
-    LineReader reader = MemoryReader(c.file, 3);
-    r.tooLarge = ReadEquations(
-        reader, r.store, r.sink, [&r] { r.closed = true; }, c.bounds);
+    const Read r = ReadBytes(c.file, c.bounds, 3);
     EXPECT_EQ(r.tooLarge, c.constants.size() < 3) << "cut files are too large";
-    EXPECT_TRUE(r.closed);
     EXPECT_EQ(r.store.LastRow, c.lastRow);
     EXPECT_EQ(r.store.LastCol, c.lastCol);
     for (size_t row = 0; row < c.constants.size(); ++row)
@@ -295,7 +287,8 @@ TEST(ReadEquations, TwoToTheThirtyOneBlanksEndAtTheLineBound) {
     });
     EquationStore store{};
     MapSink sink;
-    EXPECT_TRUE(ReadEquations(reader, store, sink, [] {}));
+    EXPECT_EQ(ReadEquationLines(reader, store, sink), ReadOutcome::TooLarge);
+    LowerExtents(store);
     EXPECT_LE(produced, LoadBounds{}.lineBytes + (64 << 10));
     EXPECT_EQ(store.LastRow, -1);
     EXPECT_EQ(store.LastCol, -1);
@@ -315,7 +308,7 @@ TEST(ReadEquations, FaultAfterTenLinesLeavesExtentsWithinTheStore) {
     });
     EquationStore store{};
     MapSink sink;
-    EXPECT_THROW(ReadEquations(reader, store, sink, [] {}), std::runtime_error);
+    EXPECT_THROW(ReadEquationLines(reader, store, sink), std::runtime_error);
     EXPECT_EQ(store.LastRow, 9) << "counting value 10, held to the store's last row";
     EXPECT_EQ(store.LastCol, 9) << "counting value 10, held to the store's last column";
 }

@@ -1,4 +1,4 @@
-#include "extended.h"
+#include "fparith/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <random>
 
-#include "wide_int.h"
+#include "fparith/wide_int.h"
 
 namespace vektoria {
 namespace {

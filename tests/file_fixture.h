@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "text_file.h"
-#include "window_fixture.h"
+#include "app/toolkit/text_file.h"
+#include "tests/window_fixture.h"
 
 namespace vektoria {
 

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cerrno>
 
-#include "file_fixture.h"
+#include "tests/file_fixture.h"
 
 namespace vektoria {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "dialogs.h"
-#include "translations.h"
+#include "app/toolkit/translations.h"
+#include "app/vekt1.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
-#include "file_fixture.h"
+#include "tests/file_fixture.h"
 
 namespace vektoria {
 namespace {

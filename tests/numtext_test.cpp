@@ -1,4 +1,4 @@
-#include "numtext.h"
+#include "numtext/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "arith_fault.h"
+#include "fparith/arith_fault.h"
 
 namespace vektoria {
 namespace {

@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "solver/solver.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "arith_fault.h"
+#include "fparith/arith_fault.h"
 
 namespace vektoria {
 namespace {
@@ -24,7 +24,7 @@ class RecordingView : public SolverView {
     explicit RecordingView(const EquationStore& store, bool echelon = false)
         : store_(store), echelon_(echelon) {}
     bool EchelonWanted() override { return echelon_; }
-    void ShowEchelon() override {
+    void ShowEchelon(const EquationStore&) override {
         echelonShown = true;
         resultsWhenEchelonShown = results.size();
     }

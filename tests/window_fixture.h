@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs.h"
-#include "vekt1.h"
+#include "app/toolkit/dialogs.h"
+#include "app/vekt1.h"
 
 namespace vektoria {
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "file_fixture.h"
+#include "tests/file_fixture.h"
 
 namespace vektoria {
 namespace {

@@ -5,7 +5,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "window_fixture.h"
+#include "tests/window_fixture.h"
 
 namespace vektoria {
 namespace {

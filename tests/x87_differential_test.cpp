@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "solver_steps.h"
-#include "x87_compare.h"
+#include "fparith/x87_compare.h"
+#include "solver/solver_steps.h"
 
 namespace vektoria {
 namespace {
@@ -125,7 +125,7 @@ TEST(X87Differential, RandomOperandsOfEveryShape) {
 class QuietView : public SolverView {
   public:
     bool EchelonWanted() override { return false; }
-    void ShowEchelon() override {}
+    void ShowEchelon(const vektoria::EquationStore&) override {}
     void ShowResult(int32_t, double) override {}
     void ShowMessage(const std::string&) override {}
 };

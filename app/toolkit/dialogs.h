@@ -7,13 +7,11 @@
 
 namespace vektoria {
 
-// The application title: caption of every box, name of the program.
-inline const QString kApplicationTitle = QStringLiteral("Zivavudirarariv");
-
 class DialogLayer {
   public:
     virtual ~DialogLayer() = default;
-    // A modal box with the text, no symbol and one "OK".
+    // A modal box captioned with the application's name (set at start-up),
+    // with the text, no symbol and one "OK".
     virtual void ShowMessage(const QString& text) = 0;
     // Like the message box, with the error symbol.
     virtual void ShowFaultReport(const QString& text) = 0;

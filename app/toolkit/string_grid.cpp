@@ -1,11 +1,11 @@
-#include "string_grid.h"
+#include "app/toolkit/string_grid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStringList>
 
-#include "grid_accessible.h"
+#include "app/toolkit/grid_accessible.h"
 
 namespace vektoria {
 

@@ -1,4 +1,4 @@
-#include "translations.h"
+#include "app/toolkit/translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

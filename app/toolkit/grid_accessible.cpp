@@ -1,9 +1,9 @@
-#include "grid_accessible.h"
+#include "app/toolkit/grid_accessible.h"
 
 #include <QAccessibleWidget>
 
-#include "read_only_field.h"
-#include "string_grid.h"
+#include "app/toolkit/read_only_field.h"
+#include "app/toolkit/string_grid.h"
 
 namespace vektoria {
 

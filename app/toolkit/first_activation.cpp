@@ -1,4 +1,4 @@
-#include "first_activation.h"
+#include "app/toolkit/first_activation.h"
 
 #include <QEvent>
 

@@ -1,7 +1,6 @@
-// The program's text files: open an existing file for reading, create a
-// file for writing, end test, read a line, write a text, end a line, close.
-// One module-level file variable serves reader and writer, so at most one
-// equation file is open, and none between commands.
+// The platform's text files: open an existing file for reading, read its
+// bytes, create a file for writing, write a text, end a line, close.  The
+// line rules of reading lie above this layer.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,12 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "line_reader.h"
 
 namespace vektoria {
 
@@ -42,9 +38,12 @@ struct FileCalls {
 };
 FileCalls& SystemFileCalls();
 
-class TextFile : public LineSource {
+class TextFile {
   public:
-    ~TextFile() override;
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
 
     // Opens an existing regular file for reading, without ever blocking.
     // False when it cannot be opened for whatever reason.
@@ -60,8 +59,9 @@ class TextFile : public LineSource {
     // is then discarded).  Faults when the disk reports an error.
     bool Commit();
 
-    bool AtEnd() override;
-    bool NextPiece(std::string_view& piece) override;
+    // Reads up to `capacity` bytes of a file opened for reading; 0 at its
+    // end.  Faults when the system reports an error.
+    size_t Read(char* buffer, size_t capacity);
     void Write(std::string_view text);
     void WriteLineEnd();
     // Faults when the system reports an error on closing.
@@ -79,21 +79,20 @@ class TextFile : public LineSource {
     void DiscardTemporary() noexcept;
 
     int fd_ = -1;
-    std::unique_ptr<LineReader> reader_;
     QByteArray target_;     // the name a new file goes under
     QByteArray temporary_;  // its hidden temporary name, if it has one
 };
 
-// The module-level file variable.
-extern TextFile EquationFile;
-
-// Closes EquationFile when a command leaves early through a fault.
+// Closes a file when a command leaves early through a fault.
 class CloseOnFault {
   public:
-    CloseOnFault() = default;
+    explicit CloseOnFault(TextFile& file) : file_(file) {}
     CloseOnFault(const CloseOnFault&) = delete;
     CloseOnFault& operator=(const CloseOnFault&) = delete;
-    ~CloseOnFault() { EquationFile.CloseQuietly(); }
+    ~CloseOnFault() { file_.CloseQuietly(); }
+
+  private:
+    TextFile& file_;
 };
 
 }  // namespace vektoria

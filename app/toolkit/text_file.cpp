@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "app/toolkit/text_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,11 +6,12 @@
 #include <QFile>
 #include <cerrno>
 
-#include "equation_writer.h"
-
 namespace vektoria {
 
 namespace {
+
+// Lines of the platform's text files end with carriage return and line feed.
+constexpr std::string_view kLineEnd = "\r\n";
 
 std::string FaultText(int error) {
     switch (error) {
@@ -59,8 +60,6 @@ FileCalls& SystemFileCalls() {
     return calls;
 }
 
-TextFile EquationFile;
-
 TextFile::~TextFile() { CloseQuietly(); }
 
 bool TextFile::OpenRead(const QString& name) {
@@ -78,13 +77,6 @@ bool TextFile::OpenRead(const QString& name) {
         return false;
     }
     fd_ = fd;
-    reader_ = std::make_unique<LineReader>([fd](char* buffer, size_t capacity) {
-        for (;;) {
-            const ssize_t n = SystemFileCalls().read(fd, buffer, capacity);
-            if (n >= 0) return static_cast<size_t>(n);
-            if (errno != EINTR) throw FileFault(errno);
-        }
-    });
     return true;
 }
 
@@ -163,9 +155,13 @@ void TextFile::DiscardTemporary() noexcept {
     temporary_.clear();
 }
 
-bool TextFile::AtEnd() { return reader_->AtEnd(); }
-
-bool TextFile::NextPiece(std::string_view& piece) { return reader_->NextPiece(piece); }
+size_t TextFile::Read(char* buffer, size_t capacity) {
+    for (;;) {
+        const ssize_t n = SystemFileCalls().read(fd_, buffer, capacity);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno != EINTR) throw FileFault(errno);
+    }
+}
 
 void TextFile::Write(std::string_view text) {
     while (!text.empty()) {
@@ -185,7 +181,6 @@ void TextFile::WriteLineEnd() { Write(kLineEnd); }
 int TextFile::Release() noexcept {
     const int fd = fd_;
     fd_ = -1;
-    reader_.reset();
     target_.clear();
     return fd;
 }

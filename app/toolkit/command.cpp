@@ -1,34 +1,50 @@
-#include "command.h"
+#include "app/toolkit/command.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <exception>
 #include <new>
+#include <vector>
 
-#include "arith_fault.h"
-#include "dialogs.h"
-#include "text_file.h"
+#include "app/toolkit/dialogs.h"
+#include "app/toolkit/text_file.h"
 
 namespace vektoria {
 
 namespace {
 
-// The fault's own text: the program's faults carry German texts of their
-// own; no library's (English) text ever reaches the user.
+std::vector<OwnFaultTest>& OwnFaultTests() {
+    static std::vector<OwnFaultTest> tests;
+    return tests;
+}
+
+bool IsOwnFault(const std::exception& fault) {
+    for (OwnFaultTest test : OwnFaultTests())
+        if (test(fault)) return true;
+    return false;
+}
+
 QString FaultText(const std::exception_ptr& fault) {
     try {
         std::rethrow_exception(fault);
-    } catch (const ArithFault& f) {
-        return QString::fromUtf8(f.what());
     } catch (const FileFault& f) {
         return QString::fromUtf8(f.what());
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Zu wenig Arbeitsspeicher");
+    } catch (const std::exception& f) {
+        if (IsOwnFault(f)) return QString::fromUtf8(f.what());
+        return QStringLiteral("Unbekannter Fehler");
     } catch (...) {
         return QStringLiteral("Unbekannter Fehler");
     }
 }
 
 }  // namespace
+
+void AddOwnFaultType(OwnFaultTest test) {
+    auto& tests = OwnFaultTests();
+    if (std::find(tests.begin(), tests.end(), test) == tests.end()) tests.push_back(test);
+}
 
 void ResetFloatingPointState() {
     std::fesetenv(FE_DFL_ENV);

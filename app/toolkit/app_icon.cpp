@@ -1,4 +1,4 @@
-#include "app_icon.h"
+#include "app/toolkit/app_icon.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "app/toolkit/dialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,14 +17,15 @@ constexpr int kNameMaxLength = 255;
 constexpr int kDialogMargin = 12;
 
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok);
+    const QString title = QApplication::applicationName();
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     // A message box sizes itself to its text; a spacer across its layout
     // makes it wide enough for the caption as well.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(CaptionWidth(kApplicationTitle), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(CaptionWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();  // parentless: application-modal and centred on the screen
 }
 

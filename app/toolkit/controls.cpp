@@ -1,0 +1,131 @@
+#include "app/toolkit/controls.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "app/toolkit/read_only_field.h"
+
+namespace vektoria {
+
+namespace {
+
+const QColor kGrayText(109, 109, 109);
+// WCAG AA for normal text.
+constexpr double kReadableContrast = 4.5;
+
+double RelativeLuminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The disabled edits' grey, moved towards black on a light background or
+// towards white on a dark one until it reads well.
+QColor ReadableGray(const QColor& background) {
+    const bool light = RelativeLuminance(background) > 0.18;
+    QColor gray = kGrayText;
+    while (Contrast(gray, background) < kReadableContrast + 0.1) {
+        const int v = gray.red() + (light ? -4 : 4);
+        if (v < 0 || v > 255) return light ? Qt::black : Qt::white;
+        gray = QColor(v, v, v);
+    }
+    return gray;
+}
+
+// Return and Enter click a focused push button, as on the original platform.
+class ReturnClicks : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height) {
+    auto* box = Place<QGroupBox>(parent, name, left, top, width, height);
+    box->setTitle(caption);
+    // The caption sits on the frame line, as on a classic desktop.
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; top: -1px; padding: 0px; background-color: palette(button); }"));
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint, int left, int top, int width, int height,
+                        const QString& spoken) {
+    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAccessibleName(spoken.isEmpty() ? caption : spoken);
+    button->setAutoDefault(false);
+    button->installEventFilter(new ReturnClicks(button));
+    return button;
+}
+
+StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
+                     int top, int width, int height) {
+    auto* grid = new StringGrid(cols, 6, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setGeometry(left, top, width, height);
+    grid->setToolTip(hint);
+    grid->setAccessibleName(hint);
+    for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->CellEditor(c, r)->setAccessibleName(
+                QStringLiteral("%1, Zeile %2, Spalte %3").arg(hint).arg(r + 1).arg(c + 1));
+    return grid;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, const QString& purpose,
+                    QPalette::ColorRole background, int left, int top, int width, int height) {
+    auto* edit = Place<ReadOnlyField>(parent, name, left, top, width, height);
+    edit->setToolTip(hint);
+    edit->setAccessibleName(purpose);
+    edit->setEnabled(false);
+    QPalette pal = edit->palette();
+    const QColor base = pal.color(QPalette::Active, background);
+    pal.setColor(QPalette::Disabled, QPalette::Base, base);
+    pal.setColor(QPalette::Disabled, QPalette::Text, ReadableGray(base));
+    edit->setPalette(pal);
+    return edit;
+}
+
+// Results stay readable although their grid is disabled.
+void MakeResultsReadable(StringGrid& grid) {
+    grid.SetReadOnly(true);
+    QPalette pal = grid.palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::Text, Qt::black);
+    }
+    for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->setPalette(pal);
+}
+
+QFont FontOf(const QStringList& families, int pixelHeight, bool bold) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace vektoria

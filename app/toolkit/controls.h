@@ -1,0 +1,53 @@
+// Factories for the window's controls, made as the original platform makes
+// them: a name, a place and a size in pixels, and what each kind of control
+// needs to look and behave as there.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "app/toolkit/string_grid.h"
+
+namespace vektoria {
+
+// A control of type T with its object name, place and size.
+template <typename T>
+T* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+// A frame whose caption sits on its line, as on a classic desktop.
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height);
+
+// A push button that Return and Enter click when it has the focus;
+// `spoken` is what a screen reader says where the caption is a sign.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint, int left, int top, int width, int height,
+                        const QString& spoken = {});
+
+// A grid of six rows; `hint` names it, and its cells by row and column.
+StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
+                     int top, int width, int height);
+
+// A field that only shows a text, on the palette's `background`, its grey
+// text readable on it.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, const QString& purpose,
+                    QPalette::ColorRole background, int left, int top, int width, int height);
+
+// A grid that only shows results: black on white under every colour scheme.
+void MakeResultsReadable(StringGrid& grid);
+
+QFont FontOf(const QStringList& families, int pixelHeight, bool bold);
+
+}  // namespace vektoria
