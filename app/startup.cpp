@@ -18,12 +18,10 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& before
     InstallGermanTranslations(app);
     QApplication::setWindowIcon(AppIcon());
     auto form = std::make_unique<TForm1>();
-    Form1 = form.get();
+    const FormInUse inUse(*form);
     if (beforeShow) beforeShow(*form);
     form->show();
-    const int code = QApplication::exec();
-    Form1 = nullptr;
-    return code;
+    return QApplication::exec();
 }
 
 }  // namespace vektoria

@@ -30,6 +30,9 @@ constexpr int kClientWidth = 652;
 constexpr int kClientHeight = 276;
 constexpr int kOuterWidth = 660;
 constexpr int kOuterHeight = 303;
+// Solve reads, and Clear empties the results of, the rows and columns up to
+// and including the grid's count: one beyond what the six-row grids show.
+constexpr int kTransferSize = 7;
 constexpr int kResultWidth = 5;
 constexpr int kEchelonWidth = 8;
 constexpr int kDecimals = 4;
@@ -234,9 +237,8 @@ void ShowNotice() {
 void ReadGrids() {
     StringGrid& factors = *Form1->StringGrid1;
     StringGrid& constants = *Form1->StringGrid2;
-    // One row and one column beyond what the grids show.
-    for (int r = 0; r <= factors.RowCount(); ++r) {
-        for (int c = 0; c <= factors.ColCount(); ++c) {
+    for (int r = 0; r < kTransferSize; ++r) {
+        for (int c = 0; c < kTransferSize; ++c) {
             const QString text = factors.Cell(c, r);
             Store.Factors[r][c] = CellNumber(text);
             if (!text.isEmpty()) {  // a lone blank counts too
@@ -245,8 +247,7 @@ void ReadGrids() {
             }
         }
     }
-    for (int r = 0; r <= constants.RowCount(); ++r)
-        Store.Constants[r] = CellNumber(constants.Cell(0, r));
+    for (int r = 0; r < kTransferSize; ++r) Store.Constants[r] = CellNumber(constants.Cell(0, r));
 }
 
 void ShowEchelon(const EquationStore& store) {
@@ -274,7 +275,7 @@ void ClearInputGrids() {
 
 void ClearResults() {
     StringGrid& results = *Form1->StringGrid3;
-    for (int r = 0; r <= Form1->StringGrid2->RowCount(); ++r) {
+    for (int r = 0; r < kTransferSize; ++r) {
         results.SetCell(0, r, QString());
         Store.Results[r] = 0.0;
     }

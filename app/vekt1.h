@@ -72,6 +72,15 @@ inline const QString kApplicationTitle = QStringLiteral("Zivavudirarariv");
 
 // The window; set when it is created.
 extern TForm1* Form1;
+
+// Makes `form` the program's window (Form1) for as long as it lives.
+class FormInUse {
+  public:
+    explicit FormInUse(TForm1& form) { Form1 = &form; }
+    ~FormInUse() { Form1 = nullptr; }
+    FormInUse(const FormInUse&) = delete;
+    FormInUse& operator=(const FormInUse&) = delete;
+};
 // The one system of equations of the run, zeroed at start.
 extern EquationStore Store;
 // The one equation file variable: at most one file is open, and none

@@ -54,7 +54,7 @@ class SilentDialogs : public vektoria::DialogLayer {
 int LoadOnce(int argc, char** argv, const QString& name) {
     QApplication app(argc, argv);
     auto form = std::make_unique<vektoria::TForm1>();
-    vektoria::Form1 = form.get();
+    const vektoria::FormInUse inUse(*form);
     SilentDialogs dialogs;
     vektoria::SetDialogs(&dialogs);
     QApplication::processEvents();
@@ -67,7 +67,6 @@ int LoadOnce(int argc, char** argv, const QString& name) {
     const long long peak = StatusBytes("VmHWM:");
     std::printf("%.3f %lld %lld\n", seconds, peak - before, IoBytes("rchar:") - readBefore);
     vektoria::SetDialogs(nullptr);
-    vektoria::Form1 = nullptr;
     return 0;
 }
 

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto form = std::make_unique<vektoria::TForm1>();
-    vektoria::Form1 = form.get();
+    const vektoria::FormInUse inUse(*form);
     form->show();
     benchmark::Initialize(&argc, argv);
     vektoria::bench::RatioReporter reporter;
@@ -115,5 +115,4 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_SolveThroughWindow/3", "BM_SolveSystem/3");
     reporter.PrintRatio("BM_SolveThroughWindow/10", "BM_SolveSystem/10");
     benchmark::Shutdown();
-    vektoria::Form1 = nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include "app/toolkit/command.h"
 #include "tests/file_fixture.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
@@ -100,7 +101,7 @@ class BoundedLoad : public FileTest {
         dialogs.faults.clear();
         Click(form->Button7);
         Click(form->Button1);
-        EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+        EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
         EXPECT_TRUE(dialogs.faults.isEmpty());
     }
     qint64 elapsedMs = 0;
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveFault{"DiskFullAtTheThirdLine", 5, ENOSPC, false, "E/A-Fehler 28."},
                     SaveFault{"WriteTakesNothing", 2, 0, false, "E/A-Fehler 5."},
                     SaveFault{"FlushFails", 0, 0, true, "E/A-Fehler 5."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 // The name is taken between the start of the Save and the link.
 int LinkAfterAnotherProgram(int fromDir, const char* from, int toDir, const char* to, int flags) {

@@ -10,6 +10,7 @@
 #include "eqfile/equation_reader.h"
 #include "eqfile/equation_writer.h"
 #include "eqfile/line_reader.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "2\t3\x01=4"s,
                              {"1\0"
                               "2\t3\x01=4"s}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(LineReader, LongLineIsReadWhole) {
     const std::string big(3'000'000, 'x');
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SingleLineCase{"EmptyLine", "", {}, "", 0},
                     SingleLineCase{"InnerHash", "1 2=3#4=5", {"4", "2"}, "5", 2},
                     SingleLineCase{"TabInToken", "1\t2=3", {"1\t2"}, "3", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ReadEquations, StoresTheNumbersOfTheTokens) {
     const Read r = ReadBytes("1 1 1=3\r\n2 -3 -1=2\r\n4 -5 -1=1\r\n");
@@ -270,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .file = "0 1 2 3 4 5 6 7 8 9 1234567890123456=1\n",
                   .bounds = {.keptText = 25, .lineBytes = 100},
                   .lastRow = -1, .lastCol = -1, .constants = {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 // clang-format on
 
 // Billions of separators, made as they are read: the line is cut at its

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "fparith/wide_int.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                ArithKind::Overflow},
         OpCase{"Underflow", [] { return Extended(1e-300) * 1e-300; }, std::nullopt},
         OpCase{"StoreInfinity", [] { return Extended(kInf) * 2.0; }, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(Extended, IntermediatesKeep64Bits) {
     // (1 + 2^-60) survives inside one assignment and vanishes only when stored.

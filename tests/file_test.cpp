@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "tests/file_fixture.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
@@ -44,16 +45,8 @@ TEST_F(FileTest, LoadGivesBackTextsNumbersNameAndExtents) {
     EXPECT_EQ(Store.LastCol, 2);
     EXPECT_EQ(form->Edit2->text(), "DEMO.TXT");
     Click(form->Button1);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
-
-// Names a table's cases after their fixture files.
-struct FixtureCaseName {
-    template <typename Info>
-    std::string operator()(const Info& info) const {
-        return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString();
-    }
-};
 
 struct FixtureCase {
     const char* file;
@@ -86,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FixtureCase{"trailing_empty_line.txt", 2, 1, {"1", "1"}, "2"},
                     FixtureCase{"tab_and_blanks.txt", 0, 2, {"1\t2", "", "", ""}, "3"},
                     FixtureCase{"empty.txt", -1, -1, {"", ""}, ""}),
-    FixtureCaseName{});
+    test::CaseName{});
 
 TEST_F(FileTest, TwoEquationsInThreeUnknownsAreNotSquare) {
     Put("f.txt", "1 2 3=4\r\n5 6 7=8\r\n");
@@ -147,7 +140,7 @@ TEST_P(CapacityLoads, StoreWhatFitsAndSaySo) {
 INSTANTIATE_TEST_SUITE_P(Cases, CapacityLoads,
                          testing::Values(CapacityCase{"eleven_lines.txt", 9, 0},
                                          CapacityCase{"eleven_positions.txt", 0, 9}),
-                         FixtureCaseName{});
+                         test::CaseName{});
 
 TEST_F(FileTest, ElevenPositionsKeepTheirConstant) {
     Put("big.txt", Fixture("eleven_positions.txt"));
@@ -203,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedLoads,
                                          RefusedLoad{"Fifo", "afifo"}, RefusedLoad{"EmptyName", ""},
                                          RefusedLoad{"NoSuchDirectory", "nodir/x.txt"},
                                          RefusedLoad{"NulInName", QString("a") + QChar(0) + "b"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST_F(FileTest, SaveNeverTouchesAnExistingName) {
     Put("exists.txt", "keep me\r\n");
@@ -318,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CreateFault{"ReadOnlyFs", EROFS, "Dateizugriff verweigert."},
                     CreateFault{"Other", EIO, "E/A-Fehler 5."},
                     CreateFault{"NoSpace", ENOSPC, "E/A-Fehler 28."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST_F(FileTest, RealPathFaultsOnSave) {
     Put("plain.txt", "x");

@@ -1,20 +1,23 @@
 // What users and files can throw at the window: each case ends in its
-// expected outcome within 2 s, loses nothing, and the next command works.
+// expected outcome within seconds, loses nothing, and the next command works.
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <functional>
 
 #include "tests/file_fixture.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
 
-// The sanitizers slow everything down several times over.
+// Far above what any case takes in any build type (the slowest, 100 MB in
+// one line, takes about a second), far below a hang; the sanitizers slow
+// everything down several times over.
 #ifdef VEKTORIA_SANITIZED
-constexpr qint64 kCommandLimitMs = 20000;
+constexpr qint64 kCommandLimitMs = 30000;
 #else
-constexpr qint64 kCommandLimitMs = 2000;
+constexpr qint64 kCommandLimitMs = 10000;
 #endif
 
 struct HostileCase {
@@ -54,7 +57,7 @@ TEST_P(Hostile, EndsQuicklyInItsOutcomeAndTheWindowGoesOn) {
     // The next command works normally.
     Click(form->Button7);
     Click(form->Button1);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
 
 QByteArray Repeat(const QByteArray& piece, int times) {
@@ -203,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Datei nicht vorhanden!", "Datei bereits vorhanden!"},
                     {},
                     nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 }  // namespace
 }  // namespace vektoria

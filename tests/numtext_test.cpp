@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fparith/arith_fault.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
@@ -19,7 +20,7 @@ using std::string_literals::operator""s;
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+using test::Bits;
 
 struct ReadCase {
     std::string text;
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Correct rounding where the digits decide a tie.
                     ReadCase{"9007199254740993", 9007199254740992.0},
                     ReadCase{"9007199254740993.000000000000000000000001", 9007199254740994.0},
-                    ReadCase{"0.1000000000000000055511151231257827021181583404541015625", 0.1}));
+                    ReadCase{"0.1000000000000000055511151231257827021181583404541015625", 0.1}),
+    test::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, TextToNumberTable,
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"12\0"
                              "34"s,
                              12},
-                    ReadCase{"-0 ", 0}));
+                    ReadCase{"-0 ", 0}),
+    test::CaseName{});
 
 class TextToNumberOverflow : public testing::TestWithParam<std::string> {};
 
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Too many digits fault whatever the scale, even malformed ones.
                     std::string(5000, '1') + "e-9999", std::string(5000, '1') + "x",
                     // Malformed, but the digits alone exceed the double range.
-                    "1" + std::string(400, '0') + "x", "1.5" + std::string(400, '0') + " "));
+                    "1" + std::string(400, '0') + "x", "1.5" + std::string(400, '0') + " "),
+    test::CaseName{});
 
 TEST(TextToNumber, DigitIntegerLimitLiesAtTheExtendedRange) {
     // 4933 significant digits: 1.1e4932 still fits the 64-bit intermediate,
@@ -145,21 +149,38 @@ TEST_P(NumberToTextTable, ReadsBackAsTheValueShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberToTextTable,
-    testing::Values(WriteCase{1, "1.0000", 2, 0}, WriteCase{-1, "-1.0000", 1, 0},
-                    WriteCase{0, "0.0000", 2, 0}, WriteCase{-0.0, "-0.0000", 1, 0},
-                    WriteCase{0.5, "0.5000", 2, 0}, WriteCase{2.0 / 3, "0.6667", 2, 0},
-                    WriteCase{-2.0 / 3, "-0.6667", 1, 0}, WriteCase{99.5, "99.5000", 1, 0},
-                    WriteCase{123.456, "123.4560", 0, 0}, WriteCase{12345.6789, "12345.6789", 0, 0},
-                    WriteCase{-0.00004, "-0.0000", 1, 0}, WriteCase{-1e-17, "-0.0000", 1, 0},
-                    WriteCase{0.00005, "0.0001", 2, 0}, WriteCase{0.000049999, "0.0000", 2, 0},
-                    WriteCase{0.00015, "0.0002", 2, 0}, WriteCase{0.03125, "0.0313", 2, 0},
-                    WriteCase{-0.03125, "-0.0313", 1, 0}, WriteCase{9.99995, "10.0000", 1, 0},
-                    WriteCase{999.99995, "1000.0000", 0, 0},
-                    WriteCase{1e20, "100000000000000000000.0000", 0, 0},
-                    WriteCase{1180591620717411303424.0, "1180591620717411300000.0000", 0, 0},
-                    WriteCase{2e36, " 2.0E+0036", 0, 0}, WriteCase{-2e36, "-2.0E+0036", 0, 0},
-                    WriteCase{9.96e36, " 1.0E+0037", 0, 0}, WriteCase{1e100, " 1.0E+0100", 0, 0},
-                    WriteCase{kInf, "+Inf", 4, 1}, WriteCase{-kInf, "-Inf", 4, 1}));
+    // clang-format off
+    //        value                      text                             blanks at widths 8 and 5
+    testing::Values(
+        WriteCase{1,                         "1.0000",                        2, 0},
+        WriteCase{-1,                        "-1.0000",                       1, 0},
+        WriteCase{0,                         "0.0000",                        2, 0},
+        WriteCase{-0.0,                      "-0.0000",                       1, 0},
+        WriteCase{0.5,                       "0.5000",                        2, 0},
+        WriteCase{2.0 / 3,                   "0.6667",                        2, 0},
+        WriteCase{-2.0 / 3,                  "-0.6667",                       1, 0},
+        WriteCase{99.5,                      "99.5000",                       1, 0},
+        WriteCase{123.456,                   "123.4560",                      0, 0},
+        WriteCase{12345.6789,                "12345.6789",                    0, 0},
+        WriteCase{-0.00004,                  "-0.0000",                       1, 0},
+        WriteCase{-1e-17,                    "-0.0000",                       1, 0},
+        WriteCase{0.00005,                   "0.0001",                        2, 0},
+        WriteCase{0.000049999,               "0.0000",                        2, 0},
+        WriteCase{0.00015,                   "0.0002",                        2, 0},
+        WriteCase{0.03125,                   "0.0313",                        2, 0},
+        WriteCase{-0.03125,                  "-0.0313",                       1, 0},
+        WriteCase{9.99995,                   "10.0000",                       1, 0},
+        WriteCase{999.99995,                 "1000.0000",                     0, 0},
+        WriteCase{1e20,                      "100000000000000000000.0000",    0, 0},
+        WriteCase{1180591620717411303424.0,  "1180591620717411300000.0000",   0, 0},
+        WriteCase{2e36,                      " 2.0E+0036",                    0, 0},
+        WriteCase{-2e36,                     "-2.0E+0036",                    0, 0},
+        WriteCase{9.96e36,                   " 1.0E+0037",                    0, 0},
+        WriteCase{1e100,                     " 1.0E+0100",                    0, 0},
+        WriteCase{kInf,                      "+Inf",                          4, 1},
+        WriteCase{-kInf,                     "-Inf",                          4, 1}),
+    // clang-format on
+    test::CaseName{});
 
 struct FormatCase {
     double value;
@@ -195,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Just below the switch to exponent form, 37 integer digits.
                     FormatCase{std::nextafter(std::ldexp(1.0, 120), 0.0), 0, 0,
                                "1329227995784915730000000000000000000"},
-                    FormatCase{1.0, -5, -3, "1"}));
+                    FormatCase{1.0, -5, -3, "1"}),
+    test::CaseName{});
 
 TEST(NumberToText, NeverExceeds255Characters) {
     const double longest = -std::nextafter(std::ldexp(1.0, 120), 0.0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fparith/arith_fault.h"
+#include "tests/support.h"
 
 namespace vektoria {
 namespace {
@@ -64,7 +65,7 @@ bool SameBits(const EquationStore& a, const EquationStore& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+using test::Bits;
 
 TEST(Solver, DemoSystemComesOutBitForBit) {
     EquationStore s = MakeStore({{1, 1, 1, 3}, {2, -3, -1, 2}, {4, -5, -1, 1}});
@@ -110,13 +111,16 @@ TEST(Solver, EchelonIsShownOnlyWhenWanted) {
     EXPECT_EQ(s.Results[1], 1.0);
 }
 
-struct CheckCase {
-    const char* name;
+struct Extents {
     int32_t lastRow;
     int32_t lastCol;
+};
+
+struct CheckCase {
+    const char* name;
+    Extents extents;
     const char* message;
-    int32_t rowAfter;
-    int32_t colAfter;
+    Extents after;
 };
 
 class SolverChecks : public testing::TestWithParam<CheckCase> {};
@@ -124,11 +128,11 @@ class SolverChecks : public testing::TestWithParam<CheckCase> {};
 TEST_P(SolverChecks, RefuseWithTheirMessage) {
     const CheckCase& c = GetParam();
     EquationStore s = MakeStore({{3, 6}, {0, 0}});  // a solvable 1x1 in the corner
-    s.LastRow = c.lastRow;
-    s.LastCol = c.lastCol;
+    s.LastRow = c.extents.lastRow;
+    s.LastCol = c.extents.lastCol;
     EquationStore expected = s;
-    expected.LastRow = c.rowAfter;
-    expected.LastCol = c.colAfter;
+    expected.LastRow = c.after.lastRow;
+    expected.LastCol = c.after.lastCol;
     RecordingView view(s, true);
     SolveSystem(s, view);
     ASSERT_EQ(view.messages.size(), 1u);
@@ -140,11 +144,14 @@ TEST_P(SolverChecks, RefuseWithTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolverChecks,
-    testing::Values(CheckCase{"Empty", 0, 0, "Keine Daten vorhanden!", 0, 0},
-                    CheckCase{"TwoByThree", 1, 2, "Matrix nicht quadratisch!", 0, 0},
-                    CheckCase{"ThreeByTwo", 2, 1, "Matrix nicht quadratisch!", 0, 0},
-                    CheckCase{"NoColumns", 3, -1, "Matrix nicht quadratisch!", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    // clang-format off
+    testing::Values(
+        CheckCase{.name = "Empty",      .extents = {0, 0},  .message = kNoDataMessage,    .after = {0, 0}},
+        CheckCase{.name = "TwoByThree", .extents = {1, 2},  .message = kNotSquareMessage, .after = {0, 0}},
+        CheckCase{.name = "ThreeByTwo", .extents = {2, 1},  .message = kNotSquareMessage, .after = {0, 0}},
+        CheckCase{.name = "NoColumns",  .extents = {3, -1}, .message = kNotSquareMessage, .after = {0, 0}}),
+    // clang-format on
+    test::CaseName{});
 
 TEST(Solver, NegativeExtentsPassBothChecksAndDoNothing) {
     EquationStore s = MakeStore({{3, 6}});
@@ -238,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ArithKind::InvalidOperation,
                   false,
                   {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(Solver, RowWithSignedZeroInPivotColumnIsUntouched) {
     for (double zero : {0.0, -0.0}) {

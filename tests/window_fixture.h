@@ -10,11 +10,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/toolkit/dialogs.h"
 #include "app/vekt1.h"
 
 namespace vektoria {
+
+// The demonstration system's results as the results grid shows them.
+inline const QStringList kDemoResults{"6.0000", "6.5000", "-9.5000"};
 
 class ScriptedDialogs : public DialogLayer {
   public:
@@ -43,7 +47,7 @@ class WindowTest : public testing::Test {
         Store = EquationStore{};
         SetDialogs(&dialogs);
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        inUse.emplace(*form);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -51,7 +55,7 @@ class WindowTest : public testing::Test {
 
     void TearDown() override {
         SetDialogs(nullptr);
-        Form1 = nullptr;
+        inUse.reset();
         form.reset();
     }
 
@@ -73,6 +77,7 @@ class WindowTest : public testing::Test {
 
     ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
+    std::optional<FormInUse> inUse;
 };
 
 }  // namespace vektoria

@@ -164,7 +164,7 @@ TEST_F(WindowTest, CtrlTabLeavesTheGridAndReturnClicksAButton) {
     EXPECT_EQ(form->StringGrid1->Cell(1, 1), "-3");
     form->Button1->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(form->Button1, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
 
 TEST_F(WindowTest, TheCellsContextMenuSpeaksGerman) {
@@ -235,14 +235,13 @@ TEST(Colours, EveryTextReadsUnderLightAndDarkSchemes) {
     for (bool darkScheme : {false, true}) {
         if (darkScheme) QApplication::setPalette(DarkScheme());
         auto form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        const FormInUse inUse(*form);
         form->show();
         form->FormActivate();
         Form1->Button7Click();
         Form1->Button1Click();
         SCOPED_TRACE(darkScheme ? "dark" : "light");
         ExpectEveryTextReadable(*form);
-        Form1 = nullptr;
     }
     QApplication::setPalette(saved);
 }

@@ -5,12 +5,13 @@
 #include <cfenv>
 #include <cmath>
 
+#include "tests/support.h"
 #include "tests/window_fixture.h"
 
 namespace vektoria {
 namespace {
 
-uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+using test::Bits;
 
 // ------------------------------------------------------------ the window
 
@@ -229,8 +230,7 @@ TEST_F(WindowTest, DemoThenSolveShowsTheResults) {
     EXPECT_EQ(Store.LastRow, 2);
     EXPECT_EQ(Store.LastCol, 2);
     Click(form->Button1);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 7),
-              (QStringList{"6.0000", "6.5000", "-9.5000", "", "", "", ""}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 7), kDemoResults + QStringList(4, QString()));
     EXPECT_EQ(Bits(Store.Results[2]), Bits(-9.5 + std::ldexp(1.0, -48)));
     EXPECT_EQ(form->StringGrid1->Cell(1, 1), "-3") << "input texts untouched without the option";
 }
@@ -252,13 +252,13 @@ TEST_F(WindowTest, StaggeredDisplayWritesEightCharacterTexts) {
         EXPECT_EQ(form->StringGrid1->Cell(3, i), "");
         EXPECT_EQ(form->StringGrid1->Cell(i, 3), "");
     }
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 
     // Solving the staggered texts again gives the same results.
     form->CheckBox1->setChecked(false);
     ClearResults();
     Click(form->Button1);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
     EXPECT_TRUE(dialogs.faults.isEmpty());
 }
 
@@ -333,19 +333,19 @@ TEST_P(EmptiedDemo, FaultLeavesEarlierResultsStanding) {
     EXPECT_EQ(dialogs.faults, QStringList{GetParam().fault});
     EXPECT_EQ(Store.LastRow, 2);
     EXPECT_EQ(Store.LastCol, 2);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
     // The program goes on: the next command works normally.
     Click(form->Button7);
     Click(form->Button1);
     EXPECT_EQ(dialogs.faults.size(), 1);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmptiedDemo,
     testing::Values(EmptiedDemoCase{"ZeroOverZero", false, "Ungültige Gleitkommaoperation."},
                     EmptiedDemoCase{"ConstantOverZero", true, "Gleitkommadivision durch Null."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST_F(WindowTest, OverflowingCellEndsSolveBeforeTheSolver) {
     Click(form->Button7);
@@ -360,7 +360,7 @@ TEST_F(WindowTest, OverflowingCellEndsSolveBeforeTheSolver) {
     EXPECT_EQ(Store.Factors[1][0], 2) << "cells before it are stored";
     EXPECT_EQ(Store.LastCol, 3);
     EXPECT_EQ(Store.LastRow, 2);
-    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"6.0000", "6.5000", "-9.5000"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
 
 TEST_F(WindowTest, HiddenSeventhRowAndColumnTakePart) {
