@@ -131,6 +131,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label2->setText(QStringLiteral("="));
     Label2->setFont(FontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 16, true));
 
+    // The original's tab order; Qt passes over the disabled controls.
+    QWidget* const tabOrder[] = {StringGrid1, StringGrid2, StringGrid3, Button1, Button2, Button3,
+                                 Button4,     Button5,     CheckBox1,   Edit1,   Edit2,   Button7};
+    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -157,32 +162,30 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         const bool back =
             event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        focusNextPrevChild(!back);
+        MoveToNextControl(!back);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-bool TForm1::focusNextPrevChild(bool next) {
-    const std::array<QWidget*, 12> order = {StringGrid1, StringGrid2, StringGrid3, Button1,
-                                            Button2,     Button3,     Button4,     Button5,
-                                            CheckBox1,   Edit1,       Edit2,       Button7};
-    const int count = static_cast<int>(order.size());
-    QWidget* focused = focusWidget();
-    int index = 0;
-    for (int i = 0; i < count; ++i)
-        if (order[static_cast<size_t>(i)] == focused ||
-            order[static_cast<size_t>(i)]->isAncestorOf(focused))
-            index = i;
-    for (int step = 1; step <= count; ++step) {
-        QWidget* candidate =
-            order[static_cast<size_t>((index + (next ? step : count - step)) % count)];
-        if (candidate->isEnabled() && candidate->isVisible()) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
+// Ctrl+Tab: the next control in the window's focus chain that takes the
+// focus, passing over the cells of the grid that has it.
+void TForm1::MoveToNextControl(bool next) {
+    QWidget* from = focusWidget();
+    if (!from) return;
+    const QWidget* grid = from->parentWidget() && qobject_cast<StringGrid*>(from->parentWidget())
+                              ? from->parentWidget()
+                              : nullptr;
+    QWidget* w = from;
+    for (;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from) return;
+        if (grid && grid->isAncestorOf(w)) continue;
+        if (!w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (auto* target = qobject_cast<StringGrid*>(w->parentWidget())) w = target;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
     }
-    return false;
 }
 
 void TForm1::FormActivate() {

@@ -55,13 +55,12 @@ class TForm1 : public QWidget {
     void FormActivate();
 
   protected:
-    // The window's own tab order, passing over disabled controls.
-    bool focusNextPrevChild(bool next) override;
     // Ctrl+Tab and Ctrl+Shift+Tab move between the controls, also out of
     // a grid, where Tab stays among the cells.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void MoveToNextControl(bool next);
     // Where the window system reports a frame, the frame and the window
     // together take the original's outer size.
     void FitOuterSize();
@@ -89,8 +88,8 @@ extern TextFile EquationFile;
 
 // Cell texts become bytes of the program's 8-bit character set
 // (ISO-8859-1); a character without such a code becomes '?'.
-std::string ToBytes(const QString& text);
-QString FromBytes(std::string_view bytes);
+[[nodiscard]] std::string ToBytes(const QString& text);
+[[nodiscard]] QString FromBytes(std::string_view bytes);
 
 // The edits show their text in capitals.
 void SetEditText(QLineEdit& edit, const QString& text);

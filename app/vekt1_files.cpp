@@ -82,6 +82,7 @@ void WriteEquationFile(const QString& name) {
     // saved whole, also where it reaches past the shown cells.
     for (int r = 0; r < StoreCapacity; ++r) {
         std::vector<std::string> coefficients;
+        coefficients.reserve(StoreCapacity);
         for (int c = 0; c < StoreCapacity; ++c) coefficients.push_back(CellBytes(factors, c, r));
         const std::string line =
             ComposeEquationLine(coefficients, CellBytes(*Form1->StringGrid2, 0, r));

@@ -30,7 +30,7 @@ struct LoadBounds {
     size_t keptText = size_t{32} << 20;
     // The longest line that is scanned; separators beyond the store's
     // columns are only counted, never kept.
-    uint64_t lineBytes = uint64_t{256} << 20;
+    uint64_t lineBytes = uint64_t{64} << 20;
 };
 
 enum class ReadOutcome {
@@ -45,8 +45,8 @@ enum class ReadOutcome {
 // positions of a line.  Nothing past the store or the bounds is stored.
 // When a fault ends the reading, the extents keep their counting values,
 // but never beyond the store's last row and column.
-ReadOutcome ReadEquationLines(LineSource& source, EquationStore& store, CellSink& sink,
-                              const LoadBounds& bounds = {});
+[[nodiscard]] ReadOutcome ReadEquationLines(LineSource& source, EquationStore& store,
+                                            CellSink& sink, const LoadBounds& bounds = {});
 
 // Once the file is closed, the counts become the last row and column in use.
 void LowerExtents(EquationStore& store);

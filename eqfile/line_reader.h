@@ -34,7 +34,7 @@ class LineReader : public LineSource {
     // Faults travel as exceptions.
     using Fill = std::function<size_t(char* buffer, size_t capacity)>;
 
-    explicit LineReader(Fill fill, size_t bufferSize = 64 * 1024);
+    explicit LineReader(Fill fill, size_t bufferSize = size_t{64} << 10);
 
     bool AtEnd() override;
     bool NextPiece(std::string_view& piece) override;

@@ -138,7 +138,7 @@ class Extended {
     // Rounds to double (nearest, ties to even, with subnormals) for storing.
     // A finite value beyond the double range faults; an infinity stores as
     // it is.
-    VEKTORIA_HOT constexpr double Store() const {
+    [[nodiscard]] VEKTORIA_HOT constexpr double Store() const {
         if (GetKind() == Kind::Finite && exponent_ >= kDoubleFormat.minExponent &&
             exponent_ < kDoubleFormat.maxExponent) {
             // The common case, a normal double: the 11 bits below its 53

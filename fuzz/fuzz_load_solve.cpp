@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.LastRow = store.LastCol = 9;
     NullSink sink;
     try {
-        vektoria::ReadEquationLines(source, store, sink, bounds);
+        (void)vektoria::ReadEquationLines(source, store, sink, bounds);
         vektoria::LowerExtents(store);
     } catch (const std::runtime_error&) {
     } catch (const vektoria::ArithFault&) {

@@ -94,6 +94,8 @@ Scan ScanText(std::string_view text) {
 }
 
 // The double nearest to digits × 10^scale, for a non-zero digit integer.
+// Kept out of line, like GatherDigitInteger: the common short texts take
+// QuickValue, and its inlined code stays small.
 [[gnu::noinline]] double NearestDouble(const Digits& digits, size_t first, int64_t scale) {
     const size_t significant = digits.Count() - first;
     char small[96];
@@ -220,7 +222,8 @@ DecimalDigits MagnitudeDigits(double magnitude) {
 
 std::string FixedText(double value, int decimals) {
     DecimalDigits d = MagnitudeDigits(std::fabs(value));
-    const size_t keep = static_cast<size_t>(d.intLength + decimals);
+    // Both are small: at most 309 integer digits and 216 decimals.
+    const size_t keep = static_cast<size_t>(d.intLength) + static_cast<size_t>(decimals);
     if (keep < d.digits.size())
         d.RoundHalfUpTo(keep);
     else

@@ -9,10 +9,10 @@ namespace vektoria {
 
 // Never reports a malformed text: every text yields a number.  Throws
 // ArithFault (overflow) when the value lies beyond the double range.
-double TextToNumber(std::string_view text);
+[[nodiscard]] double TextToNumber(std::string_view text);
 
 // At least `width` characters (blanks in front), exactly `decimals` digits
 // after the point; at most 255 characters.  Never fails.
-std::string NumberToText(double value, int width, int decimals);
+[[nodiscard]] std::string NumberToText(double value, int width, int decimals);
 
 }  // namespace vektoria

@@ -179,7 +179,7 @@ TEST(ReadEquations, EntriesTheFileDoesNotReachKeepTheirNumbers) {
     store.Constants[4] = 8;
     LineReader reader = MemoryReader("1 2=3\n", 64);
     MapSink sink;
-    ReadEquationLines(reader, store, sink);
+    (void)ReadEquationLines(reader, store, sink);
     EXPECT_EQ(store.Factors[0][3], 7);
     EXPECT_EQ(store.Constants[4], 8);
 }
@@ -217,7 +217,7 @@ TEST(ReadEquations, OverflowingTokenEndsTheReadWithCountingExtents) {
     EquationStore store{};
     LineReader reader = MemoryReader("1=2\n3 1e400=4\n5=6\n", 64);
     MapSink sink;
-    EXPECT_THROW(ReadEquationLines(reader, store, sink), std::exception);
+    EXPECT_THROW((void)ReadEquationLines(reader, store, sink), std::exception);
     EXPECT_EQ(store.LastRow, 1) << "counting value, not lowered";
     EXPECT_EQ(sink.coefficients.at({1, 1}), "1e400") << "the text arrives before its number";
     EXPECT_EQ(store.Factors[1][0], 3);
@@ -309,7 +309,7 @@ TEST(ReadEquations, FaultAfterTenLinesLeavesExtentsWithinTheStore) {
     });
     EquationStore store{};
     MapSink sink;
-    EXPECT_THROW(ReadEquationLines(reader, store, sink), std::runtime_error);
+    EXPECT_THROW((void)ReadEquationLines(reader, store, sink), std::runtime_error);
     EXPECT_EQ(store.LastRow, 9) << "counting value 10, held to the store's last row";
     EXPECT_EQ(store.LastCol, 9) << "counting value 10, held to the store's last column";
 }

@@ -29,7 +29,7 @@ TEST_P(ExtendedRules, FaultExactlyWhereIeeeTraps) {
     const OpCase& c = GetParam();
     if (c.fault) {
         try {
-            c.op().Store();
+            (void)c.op().Store();
             FAIL() << "no fault";
         } catch (const ArithFault& f) {
             EXPECT_EQ(f.Kind(), *c.fault);
@@ -71,7 +71,7 @@ TEST(Extended, IntermediatesKeep64Bits) {
               1.0 + std::ldexp(1.0, -51));
     // The largest value that still rounds to a finite double stores without fault.
     EXPECT_EQ((Extended(DBL_MAX) + std::ldexp(1.0, 969)).Store(), DBL_MAX);
-    EXPECT_THROW((Extended(DBL_MAX) + std::ldexp(1.0, 970)).Store(), ArithFault);
+    EXPECT_THROW((void)(Extended(DBL_MAX) + std::ldexp(1.0, 970)).Store(), ArithFault);
 }
 
 TEST(Extended, SignedZerosFollowIeee) {

@@ -132,14 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Datei zu groß!"},
                     {},
                     nullptr},
-        HostileCase{"HundredMegabytesInOneLine",
-                    [](FileTest& t) { t.Put("wide.txt", Repeat("1 ", 50'000'000)); },
+        HostileCase{"FiftyMegabytesInOneLine",
+                    [](FileTest& t) { t.Put("wide.txt", Repeat("1 ", 25'000'000)); },
                     [](FileTest& t) { t.Load("wide.txt"); },
                     {"Datei zu groß!"},
                     {},
                     [](FileTest&) {
                         EXPECT_EQ(Store.LastRow, 0);
                         EXPECT_EQ(Store.LastCol, 9);
+                        EXPECT_EQ(Form1->StringGrid1->Cell(9, 0), "1");
+                    }},
+        // Past the longest line scanned: cut there, the line not counted.
+        HostileCase{"HundredMegabytesInOneLine",
+                    [](FileTest& t) { t.Put("wide.txt", Repeat("1 ", 50'000'000)); },
+                    [](FileTest& t) { t.Load("wide.txt"); },
+                    {"Datei zu groß!"},
+                    {},
+                    [](FileTest&) {
+                        EXPECT_EQ(Store.LastRow, -1);
+                        EXPECT_EQ(Store.LastCol, -1);
                         EXPECT_EQ(Form1->StringGrid1->Cell(9, 0), "1");
                     }},
         HostileCase{"TwentyMegabyteToken",

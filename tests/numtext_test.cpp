@@ -82,7 +82,7 @@ class TextToNumberOverflow : public testing::TestWithParam<std::string> {};
 
 TEST_P(TextToNumberOverflow, RaisesTheOverflowFault) {
     try {
-        TextToNumber(GetParam());
+        (void)TextToNumber(GetParam());
         FAIL() << "no fault for [" << GetParam().substr(0, 40) << "]";
     } catch (const ArithFault& f) {
         EXPECT_EQ(f.Kind(), ArithKind::Overflow);
@@ -108,7 +108,7 @@ TEST(TextToNumber, DigitIntegerLimitLiesAtTheExtendedRange) {
     const std::string fits = "000" + std::string("11") + std::string(4931, '0');
     const std::string overflows = "12" + std::string(4931, '0');
     EXPECT_EQ(TextToNumber(fits + "e-9000"), 0.0);
-    EXPECT_THROW(TextToNumber(overflows + "e-9000"), ArithFault);
+    EXPECT_THROW((void)TextToNumber(overflows + "e-9000"), ArithFault);
     EXPECT_EQ(TextToNumber(fits + "e-4932"), 1.1);
 }
 

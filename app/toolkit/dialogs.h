@@ -16,8 +16,8 @@ class DialogLayer {
     // Like the message box, with the error symbol.
     virtual void ShowFaultReport(const QString& text) = 0;
     // Returns the edited text when confirmed with "OK", else the default.
-    virtual QString PromptName(const QString& caption, const QString& prompt,
-                               const QString& defaultText) = 0;
+    [[nodiscard]] virtual QString PromptName(const QString& caption, const QString& prompt,
+                                             const QString& defaultText) = 0;
 };
 
 // The layer in use; the Qt one unless a test replaced it.
@@ -26,11 +26,11 @@ DialogLayer& Dialogs();
 void SetDialogs(DialogLayer* layer);
 
 // The fault's text, followed by "." when its last character sorts after ".".
-QString FaultReportText(const QString& faultText);
+[[nodiscard]] QString FaultReportText(const QString& faultText);
 
 // The width a box needs so that a window manager shows its whole caption:
 // the caption in a title font somewhat larger than the program's, and room
 // for the title bar's icon and buttons.
-int CaptionWidth(const QString& caption);
+[[nodiscard]] int CaptionWidth(const QString& caption);
 
 }  // namespace vektoria

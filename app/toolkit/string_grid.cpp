@@ -184,7 +184,8 @@ void StringGrid::SetReadOnly(bool readOnly) {
 
 GridCell* StringGrid::CellEditor(int col, int row) const {
     if (col < 0 || row < 0 || !Shown(col, row)) return nullptr;
-    return editors_[static_cast<size_t>(row * colCount_ + col)];
+    return editors_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) +
+                    static_cast<size_t>(col)];
 }
 
 QString StringGrid::Cell(int col, int row) const {

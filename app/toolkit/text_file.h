@@ -47,21 +47,21 @@ class TextFile {
 
     // Opens an existing regular file for reading, without ever blocking.
     // False when it cannot be opened for whatever reason.
-    bool OpenRead(const QString& name);
+    [[nodiscard]] bool OpenRead(const QString& name);
     // Starts a new file for `name`: false when the name exists already
     // (nothing is emptied).  Other failures are faults.  The text goes into
     // an unnamed file in the same folder (or a hidden temporary where the
     // file system has no unnamed files), which only Commit() puts under the
     // name, so that a fault never leaves a partial file there.
-    bool CreateNew(const QString& name);
+    [[nodiscard]] bool CreateNew(const QString& name);
     // Flushes the new file to the disk and links it under its name if that
     // is still free; false when the name was taken meanwhile (the new file
     // is then discarded).  Faults when the disk reports an error.
-    bool Commit();
+    [[nodiscard]] bool Commit();
 
     // Reads up to `capacity` bytes of a file opened for reading; 0 at its
     // end.  Faults when the system reports an error.
-    size_t Read(char* buffer, size_t capacity);
+    [[nodiscard]] size_t Read(char* buffer, size_t capacity);
     void Write(std::string_view text);
     void WriteLineEnd();
     // Faults when the system reports an error on closing.
