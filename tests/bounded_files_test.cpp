@@ -19,6 +19,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 #ifdef VEKTORIA_SANITIZED
 constexpr qint64 kLimitMs = 60000;
 #else

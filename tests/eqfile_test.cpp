@@ -15,6 +15,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 using std::string_literals::operator""s;
 
 // A reader over bytes in memory, handing them out in small pieces so that

@@ -15,6 +15,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 const double kInf = std::numeric_limits<double>::infinity();
 
 struct OpCase {

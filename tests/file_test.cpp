@@ -17,6 +17,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 TEST_F(FileTest, SaveAfterDemoWritesTheWorkedExample) {
     Click(form->Button7);
     Save("gls_demo.txt");

@@ -11,6 +11,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 // Far above what any case takes in any build type (the slowest, 100 MB in
 // one line, takes about a second), far below a hang; the sanitizers slow
 // everything down several times over.

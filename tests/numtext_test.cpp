@@ -16,6 +16,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 using std::string_literals::operator""s;
 
 const double kInf = std::numeric_limits<double>::infinity();

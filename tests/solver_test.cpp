@@ -19,6 +19,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 // Records what the solver asks of the window, and what the store held then.
 class RecordingView : public SolverView {
   public:

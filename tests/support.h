@@ -81,4 +81,16 @@ struct CaseName {
     }
 };
 
+// How a failing case is named in gtest's messages: by its name or file
+// (each test file brings these in with `using test::PrintTo;`).
+template <class T>
+requires requires(const T& c) { c.name; }
+void PrintTo(const T& c, std::ostream* os) { *os << c.name; }
+template <class T>
+requires(
+    requires(const T& c) { c.file; } &&
+    !requires(const T& c) { c.name; }) void PrintTo(const T& c, std::ostream* os) {
+    *os << c.file;
+}
+
 }  // namespace vektoria::test

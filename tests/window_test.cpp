@@ -11,6 +11,8 @@
 namespace vektoria {
 namespace {
 
+using test::PrintTo;
+
 using test::Bits;
 
 // ------------------------------------------------------------ the window
