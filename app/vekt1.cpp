@@ -5,16 +5,13 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QWindow>
-#include <algorithm>
-#include <array>
-#include <cmath>
+#include <iterator>
 
 #include "app/toolkit/command.h"
 #include "app/toolkit/controls.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/first_activation.h"
 #include "app/toolkit/grid_accessible.h"
-#include "app/toolkit/read_only_field.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
@@ -173,9 +170,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::MoveToNextControl(bool next) {
     QWidget* from = focusWidget();
     if (!from) return;
-    const QWidget* grid = from->parentWidget() && qobject_cast<StringGrid*>(from->parentWidget())
-                              ? from->parentWidget()
-                              : nullptr;
+    const StringGrid* grid = qobject_cast<StringGrid*>(from->parentWidget());
     QWidget* w = from;
     for (;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();

@@ -24,23 +24,20 @@
 
 namespace {
 
-// A line of /proc/self/status, in bytes.
-long long StatusBytes(const char* key) {
-    std::ifstream status("/proc/self/status");
+// The number after `key` in a /proc file, times `unit`.
+long long ProcNumber(const char* file, const char* key, long long unit) {
+    std::ifstream in(file);
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size())) * 1024;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size())) * unit;
     return -1;
 }
 
+// A line of /proc/self/status (given in KiB), in bytes.
+long long StatusBytes(const char* key) { return ProcNumber("/proc/self/status", key, 1024); }
+
 // A line of /proc/self/io, in bytes.
-long long IoBytes(const char* key) {
-    std::ifstream io("/proc/self/io");
-    std::string line;
-    while (std::getline(io, line))
-        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size()));
-    return -1;
-}
+long long IoBytes(const char* key) { return ProcNumber("/proc/self/io", key, 1); }
 
 class SilentDialogs : public vektoria::DialogLayer {
   public:

@@ -38,7 +38,6 @@ class LineReader : public LineSource {
 
     bool AtEnd() override;
     bool NextPiece(std::string_view& piece) override;
-    std::string ReadLine() { return ReadWholeLine(*this); }
 
   private:
     bool Available();  // refills when the buffer is used up; false at the end

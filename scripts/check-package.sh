@@ -20,8 +20,10 @@ cmp "$deb" "$again" || { echo "two builds of the package differ" >&2; exit 1; }
 echo "package: $(basename "$deb"), two builds identical"
 dpkg-deb -f "$deb" Depends
 
-lintian -I -E --pedantic --fail-on error,warning "$deb" 2>&1 | grep -v 'root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || { echo "lintian: errors or warnings" >&2; exit 1; }
+rc=0
+lintian -I -E --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || rc=$?
+grep -v 'root privileges' "$work/lintian.log" || true
+[[ $rc -eq 0 ]] || { echo "lintian: errors or warnings" >&2; exit 1; }
 echo "lintian: no errors or warnings"
 
 stage=$work/stage

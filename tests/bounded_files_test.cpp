@@ -21,12 +21,6 @@ namespace {
 
 using test::PrintTo;
 
-#ifdef VEKTORIA_SANITIZED
-constexpr qint64 kLimitMs = 60000;
-#else
-constexpr qint64 kLimitMs = 10000;
-#endif
-
 // The process's resident memory and its peak, in KiB.
 long StatusKiB(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -112,7 +106,7 @@ class BoundedLoad : public FileTest {
 TEST_F(BoundedLoad, LineOfTwoToTheThirtyOneBlanksIsCutQuickly) {
     // Once a 32-bit column counter wrapped here and wrote far outside the store.
     LoadGenerated({.blanks = uint64_t{1} << 31, .tail = "=1\r\n"});
-    EXPECT_LT(elapsedMs, kLimitMs);
+    EXPECT_LT(elapsedMs, kCommandLimitMs);
     EXPECT_EQ(dialogs.messages, QStringList{"Datei zu groß!"});
     EXPECT_TRUE(dialogs.faults.isEmpty());
     EXPECT_LT(gGenerated.pos, uint64_t{1} << 30) << "reading stopped at the line bound";
@@ -138,7 +132,7 @@ TEST_F(BoundedLoad, SparseTwentyGigabyteFileEndsWithinItsMemoryBound) {
     QElapsedTimer timer;
     timer.start();
     const long growth = PeakGrowthMiB([&] { Load("sparse.txt"); });
-    EXPECT_LT(timer.elapsed(), kLimitMs);
+    EXPECT_LT(timer.elapsed(), kCommandLimitMs);
     EXPECT_LT(growth, 256) << "MiB above the resting program";
     EXPECT_EQ(dialogs.messages, QStringList{"Datei zu groß!"});
     EXPECT_TRUE(dialogs.faults.isEmpty());

@@ -36,7 +36,7 @@ LineReader MemoryReader(const std::string& bytes, size_t piece) {
 std::vector<std::string> Lines(const std::string& bytes, size_t piece) {
     LineReader reader = MemoryReader(bytes, piece);
     std::vector<std::string> lines;
-    while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+    while (!reader.AtEnd()) lines.push_back(ReadWholeLine(reader));
     return lines;
 }
 

@@ -11,6 +11,15 @@
 
 namespace vektoria {
 
+// How long one command on a hostile file may take: far above what any case
+// takes in any build type (the slowest takes about a second), far below a
+// hang; the sanitizers slow everything down several times over.
+#ifdef VEKTORIA_SANITIZED
+constexpr qint64 kCommandLimitMs = 30000;
+#else
+constexpr qint64 kCommandLimitMs = 10000;
+#endif
+
 inline QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

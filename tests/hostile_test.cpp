@@ -13,15 +13,6 @@ namespace {
 
 using test::PrintTo;
 
-// Far above what any case takes in any build type (the slowest, 100 MB in
-// one line, takes about a second), far below a hang; the sanitizers slow
-// everything down several times over.
-#ifdef VEKTORIA_SANITIZED
-constexpr qint64 kCommandLimitMs = 30000;
-#else
-constexpr qint64 kCommandLimitMs = 10000;
-#endif
-
 struct HostileCase {
     const char* name;
     // Sets the scene: files to load, cells to fill.

@@ -112,8 +112,10 @@ void GridCell::focusInEvent(QFocusEvent* event) {
     // Typing replaces the text of a cell just entered from the keyboard.
     // Coming back from another window leaves text and caret as they were;
     // a click selects in mousePressEvent.
-    if (event->reason() == Qt::MouseFocusReason) pressEntered_ = true;
     switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            pressEntered_ = true;
+            break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
@@ -179,7 +181,7 @@ void StringGrid::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     for (int r = 0; r < rowCount_; ++r)
         for (int c = 0; c < colCount_; ++c)
-            CellEditor(c, r)->setReadOnly(readOnly || Cell(c, r).size() > kEditLimit);
+            CellEditor(c, r)->setReadOnly(EditorReadOnly(Cell(c, r)));
 }
 
 GridCell* StringGrid::CellEditor(int col, int row) const {
@@ -197,9 +199,8 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
     if (!Addressable(col, row)) return;
     texts_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
     if (GridCell* editor = CellEditor(col, row)) {
-        const bool tooLong = text.size() > kEditLimit;
-        editor->setReadOnly(tooLong || readOnly_);
-        editor->setText(tooLong ? text.left(kEditLimit) : text);
+        editor->setReadOnly(EditorReadOnly(text));
+        editor->setText(text.left(kEditLimit));
         if (editor->hasFocus())
             editor->selectAll();
         else
@@ -228,10 +229,13 @@ void StringGrid::Edited(GridCell& cell) {
         PasteBlock(cell, before, inserted, after);
         return;
     }
-    const QString safe = FileSafe(before) + FileSafe(inserted);
-    stored = safe + FileSafe(after);
-    cell.setText(stored);
-    cell.setCursorPosition(static_cast<int>(safe.size()));
+    PlaceEdit(cell, FileSafe(before) + FileSafe(inserted), FileSafe(after));
+}
+
+void StringGrid::PlaceEdit(GridCell& cell, const QString& head, const QString& tail) {
+    texts_[static_cast<size_t>(cell.Row())][static_cast<size_t>(cell.Col())] = head + tail;
+    cell.setText(head + tail);
+    cell.setCursorPosition(static_cast<int>(head.size()));
 }
 
 void StringGrid::PasteBlock(GridCell& cell, const QString& before, const QString& inserted,
@@ -244,10 +248,7 @@ void StringGrid::PasteBlock(GridCell& cell, const QString& before, const QString
             if (!Shown(col, row)) continue;  // the rest of the block is dropped
             const QString field = FileSafe(rows[r][c]);
             if (r == 0 && c == 0) {
-                const QString safe = FileSafe(before) + field;
-                texts_[static_cast<size_t>(row)][static_cast<size_t>(col)] = safe + FileSafe(after);
-                cell.setText(safe + FileSafe(after));
-                cell.setCursorPosition(static_cast<int>(safe.size()));
+                PlaceEdit(cell, FileSafe(before) + field, FileSafe(after));
             } else {
                 SetCell(col, row, field);
             }

@@ -90,6 +90,11 @@ class StringGrid : public QFrame {
     // over the cells from `cell` to the right and downwards.
     void PasteBlock(GridCell& cell, const QString& before, const QString& inserted,
                     const QString& after);
+    // Puts an edit's text into the cell and its store, the caret after `head`.
+    void PlaceEdit(GridCell& cell, const QString& head, const QString& tail);
+    // A text longer than the editor takes, or a grid that only shows, is
+    // not edited.
+    bool EditorReadOnly(const QString& text) const { return readOnly_ || text.size() > kEditLimit; }
     bool Shown(int col, int row) const { return col < colCount_ && row < rowCount_; }
     static bool Addressable(int col, int row) {
         return col >= 0 && row >= 0 && col < kCapacity && row < kCapacity;
