@@ -83,20 +83,26 @@ Scan ScanText(std::string_view text) {
 }
 
 // Gathers the digit integer digit by digit at 64-bit precision, as the
-// intermediate does: growing beyond that format's range raises the overflow
-// fault there.  Only texts of 4933 or more significant digits come here;
-// kept out of line so that the common path stays small.
-[[gnu::noinline]] void GatherDigitInteger(const Digits& digits, size_t first) {
-    if (digits.Count() - first > kExtendedDigits) throw ArithFault(ArithKind::Overflow);
-    Extended m = 0.0;
-    for (size_t i = first; i < digits.Count(); ++i)
-        m = m * 10.0 + static_cast<double>(digits.At(i) - '0');
+// intermediate does: false when it grows beyond that format's range.  Only
+// texts of 4933 or more significant digits come here; kept out of line so
+// that the common path stays small.
+[[gnu::noinline]] bool DigitIntegerFits(const Digits& digits, size_t first) noexcept {
+    if (digits.Count() - first > kExtendedDigits) return false;
+    try {
+        Extended m = 0.0;
+        for (size_t i = first; i < digits.Count(); ++i)
+            m = m * 10.0 + static_cast<double>(digits.At(i) - '0');
+    } catch (const ArithFault&) {
+        return false;
+    }
+    return true;
 }
 
-// The double nearest to digits × 10^scale, for a non-zero digit integer.
-// Kept out of line, like GatherDigitInteger: the common short texts take
-// QuickValue, and its inlined code stays small.
-[[gnu::noinline]] double NearestDouble(const Digits& digits, size_t first, int64_t scale) {
+// The double nearest to digits × 10^scale, for a non-zero digit integer;
+// a value beyond the double range is the overflow fault.  Kept out of line,
+// like DigitIntegerFits: the common short texts take QuickValue, and its
+// inlined code stays small.
+[[gnu::noinline]] NumberReading NearestDouble(const Digits& digits, size_t first, int64_t scale) {
     const size_t significant = digits.Count() - first;
     char small[96];
     std::string large;
@@ -110,14 +116,14 @@ Scan ScanText(std::string_view text) {
     for (size_t i = first; i < digits.Count(); ++i) *p++ = digits.At(i);
     *p++ = 'e';
     p = std::to_chars(p, buf + need, scale).ptr;
-    double value = 0.0;
-    const auto result = std::from_chars(buf, p, value);
+    NumberReading reading;
+    const auto result = std::from_chars(buf, p, reading.value);
     if (result.ec == std::errc::result_out_of_range) {
         // Out of range either way: at least 1 means too large, else too small.
-        if (static_cast<int64_t>(significant) + scale > 0) throw ArithFault(ArithKind::Overflow);
-        return 0.0;
+        reading.value = 0.0;
+        reading.overflow = static_cast<int64_t>(significant) + scale > 0;
     }
-    return value;
+    return reading;
 }
 
 // Bodies up to this length go to the standard conversion as they stand.
@@ -143,22 +149,43 @@ bool QuickValue(std::string_view text, double& value) {
 
 }  // namespace
 
-double TextToNumber(std::string_view text) {
-    if (double quick; QuickValue(text, quick)) return quick;
+NumberReading ReadNumber(std::string_view text) noexcept {
+    if (double quick; QuickValue(text, quick)) return {quick, false, true};
     const Scan scan = ScanText(text);
     const size_t first = scan.leadingZeros;
-    if (scan.significant >= kExtendedDigits) GatherDigitInteger(scan.digits, first);
+    if (scan.significant >= kExtendedDigits && !DigitIntegerFits(scan.digits, first))
+        return {0.0, true, scan.wellFormed};
     const bool zero = scan.significant == 0;
 
     // A malformed text gives the digits read so far as an integer, unsigned.
-    if (!scan.wellFormed) return zero ? 0.0 : NearestDouble(scan.digits, first, 0);
+    if (!scan.wellFormed) return zero ? NumberReading{} : NearestDouble(scan.digits, first, 0);
 
     const double sign = scan.negative ? -1.0 : 1.0;
-    if (zero) return std::copysign(0.0, sign);
+    NumberReading reading{std::copysign(0.0, sign), false, true};
+    if (zero) return reading;
     const int64_t scale = scan.exponent - static_cast<int64_t>(scan.digits.fraction.size());
-    if (scale >= kScaleBound) return std::copysign(std::numeric_limits<double>::infinity(), sign);
-    if (scale <= -kScaleBound) return std::copysign(0.0, sign);
-    return std::copysign(NearestDouble(scan.digits, first, scale), sign);
+    if (scale >= kScaleBound) {
+        reading.value = std::copysign(std::numeric_limits<double>::infinity(), sign);
+    } else if (scale > -kScaleBound) {
+        reading = NearestDouble(scan.digits, first, scale);
+        reading.value = std::copysign(reading.value, sign);
+    }
+    reading.wellFormed = true;
+    return reading;
+}
+
+double TextToNumber(std::string_view text) {
+    const NumberReading reading = ReadNumber(text);
+    if (reading.overflow) throw ArithFault(ArithKind::Overflow);
+    return reading.value;
+}
+
+std::string ShortestNumberText(double value) {
+    if (std::isnan(value)) return "Nan";
+    if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
 }
 
 // ---------------------------------------------------------------- writing

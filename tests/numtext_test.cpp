@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "fparith/arith_fault.h"
@@ -40,45 +41,75 @@ TEST_P(TextToNumberTable, GivesTheExactDouble) {
     EXPECT_EQ(Bits(got), Bits(c.expected)) << "text [" << c.text << "] gave " << got;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WellFormed, TextToNumberTable,
-    testing::Values(ReadCase{"12", 12}, ReadCase{"  -3.25", -3.25}, ReadCase{"+7", 7},
-                    ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{"007.50", 7.5},
-                    ReadCase{"1e3", 1000}, ReadCase{"1.5E-2", 0.015}, ReadCase{"1E+02", 100},
-                    ReadCase{"-0", -0.0}, ReadCase{".", 0}, ReadCase{"E5", 0},
-                    ReadCase{"-.e1", -0.0}, ReadCase{"1e308", 1e308},
-                    ReadCase{"1.7976931348623158e308", DBL_MAX}, ReadCase{"1e5120", kInf},
-                    ReadCase{"-1e5120", -kInf}, ReadCase{"1e99999999999999999999", kInf},
-                    ReadCase{"0e5120", 0}, ReadCase{"-0e9999", -0.0}, ReadCase{"1e-400", 0},
-                    ReadCase{"1e-5120", 0}, ReadCase{"-1e-5120", -0.0}, ReadCase{"-1e-400", -0.0},
-                    ReadCase{"4.9e-324", std::numeric_limits<double>::denorm_min()},
-                    ReadCase{"2.2250738585072011e-308", 2.2250738585072011e-308},
-                    // 5201 decimal places, but the scale stays inside the bounds.
-                    ReadCase{"0." + std::string(5200, '0') + "1e5200", 1e-1},
-                    // Correct rounding where the digits decide a tie.
-                    ReadCase{"9007199254740993", 9007199254740992.0},
-                    ReadCase{"9007199254740993.000000000000000000000001", 9007199254740994.0},
-                    ReadCase{"0.1000000000000000055511151231257827021181583404541015625", 0.1}),
-    test::CaseName{});
+const ReadCase kWellFormedTexts[] = {
+    ReadCase{"12", 12}, ReadCase{"  -3.25", -3.25}, ReadCase{"+7", 7}, ReadCase{".5", 0.5},
+    ReadCase{"5.", 5}, ReadCase{"007.50", 7.5}, ReadCase{"1e3", 1000}, ReadCase{"1.5E-2", 0.015},
+    ReadCase{"1E+02", 100}, ReadCase{"-0", -0.0}, ReadCase{".", 0}, ReadCase{"E5", 0},
+    ReadCase{"-.e1", -0.0}, ReadCase{"1e308", 1e308}, ReadCase{"1.7976931348623158e308", DBL_MAX},
+    ReadCase{"1e5120", kInf}, ReadCase{"-1e5120", -kInf}, ReadCase{"1e99999999999999999999", kInf},
+    ReadCase{"0e5120", 0}, ReadCase{"-0e9999", -0.0}, ReadCase{"1e-400", 0}, ReadCase{"1e-5120", 0},
+    ReadCase{"-1e-5120", -0.0}, ReadCase{"-1e-400", -0.0},
+    ReadCase{"4.9e-324", std::numeric_limits<double>::denorm_min()},
+    ReadCase{"2.2250738585072011e-308", 2.2250738585072011e-308},
+    // 5201 decimal places, but the scale stays inside the bounds.
+    ReadCase{"0." + std::string(5200, '0') + "1e5200", 1e-1},
+    // Correct rounding where the digits decide a tie.
+    ReadCase{"9007199254740993", 9007199254740992.0},
+    // A character of code 0 ends the text: what stands before it is read whole.
+    ReadCase{"12\0"
+             "34"s,
+             12},
+    ReadCase{"9007199254740993.000000000000000000000001", 9007199254740994.0},
+    ReadCase{"0.1000000000000000055511151231257827021181583404541015625", 0.1}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, TextToNumberTable,
-    testing::Values(ReadCase{"", 0}, ReadCase{"   ", 0}, ReadCase{"-", 0}, ReadCase{"+", 0},
-                    ReadCase{"abc", 0}, ReadCase{"2x", 2}, ReadCase{"1,5", 1}, ReadCase{"-1,5", 1},
-                    ReadCase{"12 ", 12}, ReadCase{"-12 ", 12}, ReadCase{"1.5 ", 15},
-                    ReadCase{"0.001x", 1}, ReadCase{"1.2.3", 12}, ReadCase{"2.5e", 25},
-                    ReadCase{"1e-", 1}, ReadCase{"1e+", 1}, ReadCase{"1e5x", 1}, ReadCase{"$10", 0},
-                    ReadCase{"0x10", 0}, ReadCase{"\t3", 0}, ReadCase{"- 5", 0}, ReadCase{"+-5", 0},
-                    ReadCase{"1d5", 1},
-                    ReadCase{"-\xA0"
-                             "5",
-                             0},
-                    ReadCase{"1.5e2 ", 15},
-                    ReadCase{"12\0"
-                             "34"s,
-                             12},
-                    ReadCase{"-0 ", 0}),
-    test::CaseName{});
+const ReadCase kMalformedTexts[] = {ReadCase{"", 0},
+                                    ReadCase{"   ", 0},
+                                    ReadCase{"-", 0},
+                                    ReadCase{"+", 0},
+                                    ReadCase{"abc", 0},
+                                    ReadCase{"2x", 2},
+                                    ReadCase{"1,5", 1},
+                                    ReadCase{"-1,5", 1},
+                                    ReadCase{"12 ", 12},
+                                    ReadCase{"-12 ", 12},
+                                    ReadCase{"1.5 ", 15},
+                                    ReadCase{"0.001x", 1},
+                                    ReadCase{"1.2.3", 12},
+                                    ReadCase{"2.5e", 25},
+                                    ReadCase{"1e-", 1},
+                                    ReadCase{"1e+", 1},
+                                    ReadCase{"1e5x", 1},
+                                    ReadCase{"$10", 0},
+                                    ReadCase{"0x10", 0},
+                                    ReadCase{"\t3", 0},
+                                    ReadCase{"- 5", 0},
+                                    ReadCase{"+-5", 0},
+                                    ReadCase{"1d5", 1},
+                                    ReadCase{"-\xA0"
+                                             "5",
+                                             0},
+                                    ReadCase{"1.5e2 ", 15},
+
+                                    ReadCase{"-0 ", 0}};
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, TextToNumberTable, testing::ValuesIn(kWellFormedTexts),
+                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Malformed, TextToNumberTable, testing::ValuesIn(kMalformedTexts),
+                         test::CaseName{});
+
+// The window marks a cell that is not read whole: the reading tells so in
+// the same result as the number, for every row of both tables.
+TEST(ReadNumber, TellsWhetherTheTextWasReadWhole) {
+    for (bool wellFormed : {true, false}) {
+        for (const ReadCase& c : wellFormed ? std::span<const ReadCase>(kWellFormedTexts)
+                                            : std::span<const ReadCase>(kMalformedTexts)) {
+            const NumberReading reading = ReadNumber(c.text);
+            EXPECT_EQ(reading.wellFormed, wellFormed) << "[" << c.text.substr(0, 60) << "]";
+            EXPECT_FALSE(reading.overflow) << "[" << c.text.substr(0, 60) << "]";
+            EXPECT_EQ(Bits(reading.value), Bits(c.expected)) << "[" << c.text.substr(0, 60) << "]";
+        }
+    }
+}
 
 class TextToNumberOverflow : public testing::TestWithParam<std::string> {};
 
@@ -102,6 +133,46 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(5000, '1') + "e-9999", std::string(5000, '1') + "x",
                     // Malformed, but the digits alone exceed the double range.
                     "1" + std::string(400, '0') + "x", "1.5" + std::string(400, '0') + " "),
+    test::CaseName{});
+
+// Where TextToNumber faults, the reading reports the fault and never throws.
+TEST_P(TextToNumberOverflow, IsReportedByTheReadingWithoutAThrow) {
+    NumberReading reading;
+    EXPECT_NO_THROW(reading = ReadNumber(GetParam()));
+    EXPECT_TRUE(reading.overflow);
+}
+
+TEST(ReadNumber, WellFormedOverflowAndMalformedOverflowAreTold) {
+    EXPECT_TRUE(ReadNumber("1e400").wellFormed);
+    EXPECT_FALSE(ReadNumber("1" + std::string(400, '0') + "x").wellFormed);
+}
+
+struct ShortestCase {
+    const char* name;
+    double value;
+    std::string text;
+};
+
+class ShortestText : public testing::TestWithParam<ShortestCase> {};
+
+// The tooltip of a marked cell: the shortest text that reads back exactly.
+TEST_P(ShortestText, ReadsBackAsTheSameDouble) {
+    const ShortestCase& c = GetParam();
+    EXPECT_EQ(ShortestNumberText(c.value), c.text);
+    if (std::isfinite(c.value)) {
+        EXPECT_EQ(Bits(TextToNumber(ShortestNumberText(c.value))), Bits(c.value));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortestText,
+    testing::Values(ShortestCase{"Integer", 15, "15"}, ShortestCase{"Zero", 0, "0"},
+                    ShortestCase{"NegativeZero", -0.0, "-0"}, ShortestCase{"Fraction", 0.1, "0.1"},
+                    ShortestCase{"Large", 1e70, "1e+70"},
+                    ShortestCase{"SeventeenDigits", 0.30000000000000004, "0.30000000000000004"},
+                    ShortestCase{"Subnormal", 4.9e-324, "5e-324"},
+                    ShortestCase{"Largest", DBL_MAX, "1.7976931348623157e+308"},
+                    ShortestCase{"Infinity", kInf, "+Inf"}),
     test::CaseName{});
 
 TEST(TextToNumber, DigitIntegerLimitLiesAtTheExtendedRange) {
