@@ -1,10 +1,14 @@
 #include "app/vekt1.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QWindow>
+#include <algorithm>
 #include <iterator>
 
 #include "app/toolkit/command.h"
@@ -27,8 +31,8 @@ constexpr int kClientWidth = 652;
 constexpr int kClientHeight = 276;
 constexpr int kOuterWidth = 660;
 constexpr int kOuterHeight = 303;
-// Solve reads, and Clear empties the results of, the rows and columns up to
-// and including the grid's count: one beyond what the six-row grids show.
+// Solve reads the rows and columns up to and including the grid's count:
+// one beyond what the six-row grids show.
 constexpr int kTransferSize = 7;
 constexpr int kResultWidth = 5;
 constexpr int kEchelonWidth = 8;
@@ -38,6 +42,10 @@ constexpr int kDecimals = 4;
 constexpr char kStoredNotice[] =
     "\x2E\x69\x2F\x26\x5C\x6B\x71\x7A\x75\x78\x6F\x67\x33\x5A\x6B\x67\x73\x32\x26";
 const QString kNoticeDate = QStringLiteral("Mai 07");
+
+// The results of the last solve stand in rows 0 to this one less; none
+// after Clear, Demo and Load.
+int32_t resultRows = 0;
 
 // Screen readers hear the new results: "x1 = 6.0000, x2 = 6.5000, …".
 void AnnounceResults(StringGrid& grid, int firstRow, int lastRow) {
@@ -51,7 +59,9 @@ void AnnounceResults(StringGrid& grid, int firstRow, int lastRow) {
 class WindowSolverView : public SolverView {
   public:
     ~WindowSolverView() override {
-        if (lastShown_ >= 0) AnnounceResults(*Form1->StringGrid3, firstShown_, lastShown_);
+        if (lastShown_ < 0) return;
+        resultRows = lastShown_ + 1;
+        AnnounceResults(*Form1->StringGrid3, firstShown_, lastShown_);
     }
     bool EchelonWanted() override { return Form1->CheckBox1->isChecked(); }
     void ShowEchelon(const EquationStore& store) override { vektoria::ShowEchelon(store); }
@@ -75,6 +85,22 @@ QString NumberText(double value, int width) {
 }
 
 double CellNumber(const QString& text) { return TextToNumber(ToBytes(text)); }
+
+// The coefficient grid shows 6 × 6 of the system it holds.
+QString FactorsHint() {
+    const QString hint = QStringLiteral("Faktoren");
+    const StringGrid& factors = *Form1->StringGrid1;
+    const int rows =
+        std::max(factors.HeldExtent().height(), Form1->StringGrid2->HeldExtent().height());
+    const int cols = factors.HeldExtent().width();
+    if (rows <= factors.RowCount() && cols <= factors.ColCount()) return hint;
+    return QStringLiteral("%1: %2 × %3, sichtbar %4 × %5")
+        .arg(hint)
+        .arg(rows)
+        .arg(cols)
+        .arg(factors.RowCount())
+        .arg(factors.ColCount());
+}
 
 }  // namespace
 
@@ -102,6 +128,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     StringGrid2 = MakeGrid(this, "StringGrid2", 1, QStringLiteral("Konstanten"), 448, 48, 57, 153);
     StringGrid3 = MakeGrid(this, "StringGrid3", 1, QStringLiteral("Ergebnisse"), 576, 48, 65, 153);
     MakeResultsReadable(*StringGrid3);
+    History = new QUndoStack(this);
+    for (StringGrid* input : {StringGrid1, StringGrid2}) {
+        input->SetHistory(History);
+        input->SetCellCheck(CellVerdict);
+    }
     Button1 = MakeButton(this, "Button1", QStringLiteral("Löse >"), QStringLiteral("Berechnen"),
                          520, 128, 41, 25, QStringLiteral("Lösen"));
     Button2 = MakeButton(this, "Button2", QStringLiteral("Matrix löschen"), QStringLiteral("Clear"),
@@ -139,6 +170,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    CopyResultsAction = new QAction(QStringLiteral("Ergebnisse kopieren"), this);
+    CopyResultsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    CopyResultsAction->setShortcutContext(Qt::WindowShortcut);
+    CopyResultsAction->setEnabled(false);
+    addAction(CopyResultsAction);
+    connect(CopyResultsAction, &QAction::triggered, this, [] { CopyResults(); });
     OnFirstActivation(*this, [this] {
         FitOuterSize();
         FormActivate();
@@ -163,6 +200,18 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!GroupBox6->geometry().contains(event->pos())) return QWidget::contextMenuEvent(event);
+    QMenu menu;
+    menu.addAction(CopyResultsAction);
+    menu.exec(event->globalPos());
+}
+
+void TForm1::Run(const std::function<void()>& command) {
+    RunCommand(command);
+    ShowHints();
 }
 
 // Ctrl+Tab: the next control in the window's focus chain that takes the
@@ -194,7 +243,7 @@ void TForm1::FormActivate() {
 void TForm1::Button5Click() { close(); }
 
 void TForm1::Button1Click() {
-    RunCommand([] {
+    Run([] {
         ReadGrids();
         WindowSolverView view;
         SolveSystem(Store, view);
@@ -202,7 +251,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    RunCommand([] {
+    Run([] {
         ClearInputGrids();
         ClearResults();
         Store.LastCol = 0;
@@ -210,7 +259,7 @@ void TForm1::Button2Click() {
     });
 }
 
-void TForm1::Button7Click() { RunCommand(LoadDemoData); }
+void TForm1::Button7Click() { Run(LoadDemoData); }
 
 std::string ToBytes(const QString& text) {
     const QByteArray bytes = text.toLatin1();
@@ -230,6 +279,35 @@ void ShowNotice() {
     QByteArray notice(kStoredNotice);
     for (char& ch : notice) ch = static_cast<char>(static_cast<unsigned char>(ch) - 6);
     SetEditText(*Form1->Edit1, QString::fromLatin1(notice) + kNoticeDate);
+}
+
+QString CellVerdict(const QString& text) {
+    const NumberReading reading = ReadNumber(ToBytes(text));
+    if (reading.overflow) return QStringLiteral("Gelesen als: Gleitkommaüberlauf");
+    if (reading.wellFormed) return {};
+    return QStringLiteral("Gelesen als ") + FromBytes(ShortestNumberText(reading.value));
+}
+
+QStringList LastResults() {
+    QStringList texts;
+    for (int r = 0; r < resultRows; ++r) texts << Form1->StringGrid3->Cell(0, r).trimmed();
+    return texts;
+}
+
+void CopyResults() {
+    const QStringList results = LastResults();
+    if (results.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(results.join(u'\n') + u'\n');
+}
+
+void ShowHints() {
+    QStringList results{QStringLiteral("Ergebnisse")};
+    const QStringList texts = LastResults();
+    for (qsizetype r = 0; r < texts.size(); ++r)
+        results << QStringLiteral("x%1 = %2").arg(r + 1).arg(texts[r]);
+    Form1->StringGrid3->setToolTip(results.join(u'\n'));
+    Form1->CopyResultsAction->setEnabled(!texts.isEmpty());
+    Form1->StringGrid1->setToolTip(FactorsHint());
 }
 
 void ReadGrids() {
@@ -271,12 +349,15 @@ void ClearInputGrids() {
     for (int r = 0; r < StoreCapacity; ++r) constants.SetCell(0, r, QString());
 }
 
+// Every row a solve can fill, so that no result of an earlier system is
+// left to be read or copied.
 void ClearResults() {
     StringGrid& results = *Form1->StringGrid3;
-    for (int r = 0; r < kTransferSize; ++r) {
+    for (int r = 0; r < StoreCapacity; ++r) {
         results.SetCell(0, r, QString());
         Store.Results[r] = 0.0;
     }
+    resultRows = 0;
 }
 
 void LoadDemoData() {

@@ -2,14 +2,17 @@
 // grids and store, and the commands.
 #pragma once
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QUndoStack>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +47,10 @@ class TForm1 : public QWidget {
     QGroupBox* GroupBox6;
     QLabel* Label1;
     QLabel* Label2;
+    // The user's edits of the input grids, one history for the window.
+    QUndoStack* History;
+    // "Ergebnisse kopieren": every result of the last solve to the clipboard.
+    QAction* CopyResultsAction;
 
   public slots:
     void Button7Click();  // Demo
@@ -58,8 +65,13 @@ class TForm1 : public QWidget {
     // Ctrl+Tab and Ctrl+Shift+Tab move between the controls, also out of
     // a grid, where Tab stays among the cells.
     void keyPressEvent(QKeyEvent* event) override;
+    // The results grid is disabled and gets no menu of its own: a right
+    // click over it or its frame offers the copy here.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Runs a command in the guard, then brings the hints up to date.
+    void Run(const std::function<void()>& command);
     void MoveToNextControl(bool next);
     // Where the window system reports a frame, the frame and the window
     // together take the original's outer size.
@@ -95,6 +107,14 @@ extern TextFile EquationFile;
 void SetEditText(QLineEdit& edit, const QString& text);
 
 void ShowNotice();
+// What a cell's text is marked with when it is not read whole as a number
+// ("Gelesen als 15"), or "" when it is.
+[[nodiscard]] QString CellVerdict(const QString& text);
+// The results of the last solve, rows 0 to its last, each text whole.
+[[nodiscard]] QStringList LastResults();
+void CopyResults();
+// The tooltips that tell what the grids hold beyond what they show.
+void ShowHints();
 void ReadGrids();
 void ShowEchelon(const EquationStore& store);
 void ShowResult(int32_t row, double value);

@@ -35,7 +35,7 @@ std::string CellBytes(const StringGrid& grid, int col, int row) {
 }  // namespace
 
 void TForm1::Button4Click() {
-    RunCommand([] {
+    Run([] {
         ClearInputGrids();
         ReadEquationFile(
             Dialogs().PromptName(QStringLiteral("GLS-Datei einlesen"), kPromptLine, kDefaultName));
@@ -43,7 +43,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button3Click() {
-    RunCommand([] {
+    Run([] {
         WriteEquationFile(
             Dialogs().PromptName(QStringLiteral("GLS-Datei speichern"), kPromptLine, kDefaultName));
     });

@@ -1,9 +1,8 @@
 #include "app/toolkit/controls.h"
 
 #include <QKeyEvent>
-#include <algorithm>
-#include <cmath>
 
+#include "app/toolkit/colours.h"
 #include "app/toolkit/read_only_field.h"
 
 namespace vektoria {
@@ -11,33 +10,6 @@ namespace vektoria {
 namespace {
 
 const QColor kGrayText(109, 109, 109);
-// WCAG AA for normal text.
-constexpr double kReadableContrast = 4.5;
-
-double RelativeLuminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The disabled edits' grey, moved towards black on a light background or
-// towards white on a dark one until it reads well.
-QColor ReadableGray(const QColor& background) {
-    const bool light = RelativeLuminance(background) > 0.18;
-    QColor gray = kGrayText;
-    while (Contrast(gray, background) < kReadableContrast + 0.1) {
-        const int v = gray.red() + (light ? -4 : 4);
-        if (v < 0 || v > 255) return light ? Qt::black : Qt::white;
-        gray = QColor(v, v, v);
-    }
-    return gray;
-}
 
 // Return and Enter click a focused push button, as on the original platform.
 class ReturnClicks : public QObject {
@@ -104,7 +76,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, cons
     QPalette pal = edit->palette();
     const QColor base = pal.color(QPalette::Active, background);
     pal.setColor(QPalette::Disabled, QPalette::Base, base);
-    pal.setColor(QPalette::Disabled, QPalette::Text, ReadableGray(base));
+    pal.setColor(QPalette::Disabled, QPalette::Text, Contrasting(kGrayText, base, kTextContrast));
     edit->setPalette(pal);
     return edit;
 }

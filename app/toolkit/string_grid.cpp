@@ -1,43 +1,93 @@
 #include "app/toolkit/string_grid.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
-#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QUndoStack>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
+#include "app/toolkit/colours.h"
 #include "app/toolkit/grid_accessible.h"
+#include "app/toolkit/pasted_text.h"
 
 namespace vektoria {
 
 namespace {
 // The frame around the cells: a sunken edge two pixels wide.
 constexpr int kFrameWidth = 2;
-constexpr char16_t kCtrlZ = 26;
+// The focus frame inside the current cell.
+constexpr int kFocusFrameWidth = 2;
+// The editor keeps this far from the cell's edges (QLineEdit's own margin).
+constexpr int kEditorMargin = 2;
+// A cell is 64 pixels wide: no more characters than this can show in it.
+constexpr qsizetype kMostShown = 256;
 
-// What a file can carry of a typed or pasted text: no line ends, no Ctrl-Z
-// (it ends a file) and only characters of the 8-bit character set.
-QString FileSafe(const QString& text) {
-    QString safe;
-    safe.reserve(text.size());
-    for (QChar ch : text)
-        if (ch != u'\n' && ch != u'\r' && ch != kCtrlZ && ch.unicode() <= 0xFF) safe += ch;
-    return safe;
+bool IsRedo(const QKeyEvent* event) {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    return event->matches(QKeySequence::Redo) ||
+           (mods == Qt::ControlModifier && event->key() == Qt::Key_Y) ||
+           (mods == (Qt::ControlModifier | Qt::ShiftModifier) && event->key() == Qt::Key_Z);
 }
 
-bool HasBlockSeparators(const QString& text) {
-    return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
-}
-
-// A pasted block's rows of fields; the line end after the last row (as
-// spreadsheets copy) makes no row of its own.
-QList<QStringList> BlockFields(QString block) {
-    block.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    if (block.endsWith(u'\n')) block.chop(1);
-    QList<QStringList> rows;
-    for (const QString& line : block.split(u'\n')) rows.append(line.split(u'\t'));
-    return rows;
+QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard) {
+    return QGuiApplication::clipboard()->text(mode);
 }
 }  // namespace
+
+// One step of the window's history: the cells one edit changed, with their
+// texts before and after, and the cell where the caret stood.
+class CellEditCommand : public QUndoCommand {
+  public:
+    CellEditCommand(StringGrid& grid, int col, int row, QList<StringGrid::CellChange> changes,
+                    int caret, int typingRun)
+        : grid_(grid),
+          col_(col),
+          row_(row),
+          changes_(std::move(changes)),
+          caret_(caret),
+          typingRun_(typingRun) {}
+
+    void redo() override {
+        for (const auto& c : changes_) grid_.Put(c.col, c.row, c.after);
+        grid_.ShowCaret(col_, row_, caret_);
+    }
+    void undo() override {
+        for (auto c = changes_.crbegin(); c != changes_.crend(); ++c)
+            grid_.Put(c->col, c->row, c->before);
+        grid_.ShowCaret(col_, row_, -1);
+    }
+    // Typing into one cell, until the cell is left, is one step.
+    int id() const override { return typingRun_ >= 0 ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const CellEditCommand*>(other);  // same id, same class
+        if (&next->grid_ != &grid_ || next->typingRun_ != typingRun_ || next->col_ != col_ ||
+            next->row_ != row_)
+            return false;
+        changes_.front().after = next->changes_.front().after;
+        caret_ = next->caret_;
+        setObsolete(changes_.front().before == changes_.front().after);
+        return true;
+    }
+
+  private:
+    StringGrid& grid_;
+    int col_;
+    int row_;
+    QList<StringGrid::CellChange> changes_;
+    int caret_;
+    int typingRun_;
+};
 
 GridCell::GridCell(StringGrid& grid, int col, int row)
     : QLineEdit(&grid), grid_(grid), col_(col), row_(row) {
@@ -65,35 +115,64 @@ bool GridCell::AtTextEnd() const {
     return hasSelectedText() ? WholeTextSelected() : cursorPosition() == text().size();
 }
 
+void GridCell::PasteHere(const QString& text) {
+    if (isReadOnly()) return;
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    grid_.Paste(*this, text, from, length);
+}
+
+// The keys that undo, redo and paste are the grid's, not the editor's.
+bool GridCell::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsRedo(key) || key->matches(QKeySequence::Undo)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void GridCell::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     // Ctrl+Tab leaves the grid: the window moves on to the next control.
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-        (event->modifiers() & Qt::ControlModifier)) {
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
         event->ignore();
         return;
     }
-    if (event->modifiers() & ~(Qt::KeypadModifier)) {
-        QLineEdit::keyPressEvent(event);
-        return;
+    if (event->matches(QKeySequence::Undo)) return grid_.Undo();
+    if (IsRedo(event)) return grid_.Redo();
+    if (event->matches(QKeySequence::Paste)) return PasteHere(ClipboardText());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier)
+        return grid_.Confirm();
+    // Typed characters: the decimal comma (also the keypad's) types the
+    // point, and what a file cannot carry is dropped.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.front().isPrint() &&
+        !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+        const QString typed = TypedText(text);
+        if (typed != text) {
+            if (typed.isEmpty()) return event->accept();
+            QKeyEvent replaced(event->type(), key, event->modifiers(), typed, event->isAutoRepeat(),
+                               static_cast<quint16>(event->count()));
+            QLineEdit::keyPressEvent(&replaced);
+            event->setAccepted(replaced.isAccepted());
+            return;
+        }
     }
-    switch (event->key()) {
+    if (mods != Qt::NoModifier) return QLineEdit::keyPressEvent(event);
+    switch (key) {
         case Qt::Key_Up:
-            grid_.Move(0, -1);
-            return;
+            return grid_.Move(0, -1);
         case Qt::Key_Down:
-            grid_.Move(0, 1);
-            return;
+            return grid_.Move(0, 1);
         case Qt::Key_Left:
-            if (AtTextStart()) {
-                grid_.Move(-1, 0);
-                return;
-            }
+            if (AtTextStart()) return grid_.Move(-1, 0);
             break;
         case Qt::Key_Right:
-            if (AtTextEnd()) {
-                grid_.Move(1, 0);
-                return;
-            }
+            if (AtTextEnd()) return grid_.Move(1, 0);
             break;
         default:
             break;
@@ -104,6 +183,29 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
 void GridCell::ShowFromStart() {
     deselect();
     setCursorPosition(0);
+}
+
+void GridCell::SetMark(const QString& why) {
+    if (why == mark_) return;
+    mark_ = why;
+    setToolTip(why);
+    if (why.isEmpty()) {
+        setPalette(QPalette());  // the grid's own colours again
+    } else {
+        QPalette pal = palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            pal.setColor(group, QPalette::Base, MarkTint());
+            pal.setColor(group, QPalette::Text, MarkText());
+        }
+        setPalette(pal);
+    }
+}
+
+bool GridCell::ShownCut() const {
+    if (grid_.Cell(col_, row_).size() > text().size()) return true;
+    const int room =
+        contentsRect().width() - textMargins().left() - textMargins().right() - 2 * kEditorMargin;
+    return fontMetrics().horizontalAdvance(text().left(kMostShown)) > room;
 }
 
 void GridCell::focusInEvent(QFocusEvent* event) {
@@ -137,8 +239,15 @@ void GridCell::focusOutEvent(QFocusEvent* event) {
 
 // A click on a cell that is not being edited makes it current with its
 // text selected, so that typing replaces it; inside the cell being edited
-// a click places the caret.  The focus arrives before the press.
+// a click places the caret.  The focus arrives before the press.  The
+// middle button pastes the selection of the window system where it is
+// released, as everywhere under X11.
 void GridCell::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        pressEntered_ = false;
+        event->accept();
+        return;
+    }
     if (!pressEntered_) {
         QLineEdit::mousePressEvent(event);
         return;
@@ -148,11 +257,20 @@ void GridCell::mousePressEvent(QMouseEvent* event) {
 }
 
 void GridCell::mouseMoveEvent(QMouseEvent* event) {
-    if (pressEntered_) return;
+    if (pressEntered_ || (event->buttons() & Qt::MiddleButton)) return;
     QLineEdit::mouseMoveEvent(event);
 }
 
 void GridCell::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        if (QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            PasteHere(ClipboardText(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
     if (pressEntered_) {
         pressEntered_ = false;
         return;
@@ -160,15 +278,111 @@ void GridCell::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
+// A double click takes the whole text, sign and exponent included.
+void GridCell::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QLineEdit::mouseDoubleClickEvent(event);
+    pressEntered_ = false;
+    selectAll();
+    event->accept();
+}
+
+// The editor's own menu, in German, with the grid's undo, redo and paste.
+std::unique_ptr<QMenu> GridCell::ContextMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const bool editable = !isReadOnly();
+    const auto add = [this, &menu](const QString& text, QKeySequence::StandardKey key,
+                                   bool enabled, auto handler) {
+        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(shortcut.isEmpty() ? text : text + u'\t' + shortcut);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add(QStringLiteral("&Rückgängig"), QKeySequence::Undo, grid_.CanUndo(),
+        [this] { grid_.Undo(); });
+    add(QStringLiteral("Wieder&herstellen"), QKeySequence::Redo, grid_.CanRedo(),
+        [this] { grid_.Redo(); });
+    menu->addSeparator();
+    add(QStringLiteral("&Ausschneiden"), QKeySequence::Cut, editable && hasSelectedText(),
+        [this] { cut(); });
+    add(QStringLiteral("&Kopieren"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
+    add(QStringLiteral("&Einfügen"), QKeySequence::Paste, editable && !ClipboardText().isEmpty(),
+        [this] { PasteHere(ClipboardText()); });
+    add(QStringLiteral("&Löschen"), QKeySequence::UnknownKey, editable && hasSelectedText(),
+        [this] { del(); });
+    menu->addSeparator();
+    add(QStringLiteral("Alles &auswählen"), QKeySequence::SelectAll, !text().isEmpty(),
+        [this] { selectAll(); });
+    return menu;
+}
+
+void GridCell::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu = ContextMenu();
+    menu->exec(event->globalPos());
+}
+
+// Text dropped from elsewhere is pasted where it lands; moving text
+// inside the cell stays the editor's.
+void GridCell::dropEvent(QDropEvent* event) {
+    if (event->source() == this || !event->mimeData()->hasText())
+        return QLineEdit::dropEvent(event);
+    if (isReadOnly()) return event->ignore();
+    const int at = cursorPositionAt(event->position().toPoint());
+    grid_.Paste(*this, event->mimeData()->text(), at, 0);
+    event->acceptProposedAction();
+}
+
+void GridCell::paintEvent(QPaintEvent* event) {
+    if (!hasFocus() && ShownCut())
+        PaintCut();
+    else
+        QLineEdit::paintEvent(event);
+    if (hasFocus()) PaintFocusFrame();
+}
+
+// A text that does not fit is shown up to "…", never as a shorter number.
+void GridCell::PaintCut() {
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect room = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                           .marginsRemoved(textMargins())
+                           .adjusted(kEditorMargin, 0, -kEditorMargin, 0);
+    const QString ellipsis(QChar(0x2026));
+    const QString shown = text().left(kMostShown);
+    const QFontMetrics& metrics = fontMetrics();
+    qsizetype kept = 0;
+    while (kept < shown.size() &&
+           metrics.horizontalAdvance(shown.left(kept + 1) + ellipsis) <= room.width())
+        ++kept;
+    painter.setPen(panel.palette.color(QPalette::Text));
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown.left(kept) + ellipsis);
+}
+
+// The current cell shows a frame, also while empty and while the caret
+// blinks off.
+void GridCell::PaintFocusFrame() {
+    QPainter painter(this);
+    QPen pen(FocusFrameColour(palette(), palette().color(QPalette::Base)), kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+}
+
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     : QFrame(parent), colCount_(colCount), rowCount_(rowCount) {
     InstallGridAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setLineWidth(kFrameWidth / 2);
-    // The grid lines are the background showing between the cells.
+    // The grid lines are the background showing between the cells, dark
+    // enough to tell the cells apart under any colour scheme.
     setAutoFillBackground(true);
     QPalette lines = palette();
-    lines.setColor(QPalette::Window, palette().color(QPalette::Mid));
+    lines.setColor(QPalette::Window, Contrasting(palette().color(QPalette::Mid),
+                                                 palette().color(QPalette::Base), kMarkContrast));
     setPalette(lines);
     for (int r = 0; r < rowCount_; ++r)
         for (int c = 0; c < colCount_; ++c) editors_.push_back(new GridCell(*this, c, r));
@@ -184,6 +398,14 @@ void StringGrid::SetReadOnly(bool readOnly) {
             CellEditor(c, r)->setReadOnly(EditorReadOnly(Cell(c, r)));
 }
 
+void StringGrid::SetCellCheck(CellCheck check) {
+    check_ = std::move(check);
+    for (int r = 0; r < rowCount_; ++r)
+        for (int c = 0; c < colCount_; ++c) Put(c, r, Cell(c, r));
+}
+
+void StringGrid::SetHistory(QUndoStack* history) { history_ = history; }
+
 GridCell* StringGrid::CellEditor(int col, int row) const {
     if (col < 0 || row < 0 || !Shown(col, row)) return nullptr;
     return editors_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) +
@@ -195,12 +417,20 @@ QString StringGrid::Cell(int col, int row) const {
     return texts_[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
+QSize StringGrid::HeldExtent() const {
+    QSize extent(0, 0);
+    for (int r = 0; r < kCapacity; ++r)
+        for (int c = 0; c < kCapacity; ++c)
+            if (!Cell(c, r).isEmpty()) extent = extent.expandedTo(QSize(c + 1, r + 1));
+    return extent;
+}
+
 void StringGrid::SetCell(int col, int row, const QString& text) {
     if (!Addressable(col, row)) return;
-    texts_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+    // The edits before the program's write no longer fit the cells.
+    if (history_ && history_->count() > 0) history_->clear();
+    Put(col, row, text);
     if (GridCell* editor = CellEditor(col, row)) {
-        editor->setReadOnly(EditorReadOnly(text));
-        editor->setText(text.left(kEditLimit));
         if (editor->hasFocus())
             editor->selectAll();
         else
@@ -208,57 +438,111 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
     }
 }
 
+void StringGrid::Put(int col, int row, const QString& text) {
+    Text(col, row) = text;
+    GridCell* editor = CellEditor(col, row);
+    if (!editor) return;
+    editor->setReadOnly(EditorReadOnly(text));
+    const QString shown = text.left(kEditLimit);
+    if (editor->text() != shown) {
+        editor->setText(shown);
+        if (!editor->hasFocus()) editor->ShowFromStart();
+    }
+    editor->SetMark(check_ && !text.isEmpty() ? check_(text) : QString());
+}
+
 void StringGrid::Edited(GridCell& cell) {
-    QString& stored = texts_[static_cast<size_t>(cell.Row())][static_cast<size_t>(cell.Col())];
-    const QString now = cell.text();
-    if (FileSafe(now) == now && !now.contains(u'\t')) {
-        stored = now;
-        return;
-    }
-    // What the edit put in: the part between what stayed before and after.
+    const QString before = Cell(cell.Col(), cell.Row());
+    QString now = cell.text();
+    int caret = cell.cursorPosition();
+    // What the edit put in ends at the caret: the part between what stayed
+    // before and after it.  Only that part is filtered, so that a file's
+    // own characters elsewhere in the cell stay.
     qsizetype prefix = 0;
-    while (prefix < now.size() && prefix < stored.size() && now[prefix] == stored[prefix]) ++prefix;
+    while (prefix < caret && prefix < before.size() && now[prefix] == before[prefix]) ++prefix;
     qsizetype suffix = 0;
-    while (suffix < now.size() - prefix && suffix < stored.size() - prefix &&
-           now[now.size() - 1 - suffix] == stored[stored.size() - 1 - suffix])
+    while (suffix < now.size() - caret && suffix < before.size() - prefix &&
+           now[now.size() - 1 - suffix] == before[before.size() - 1 - suffix])
         ++suffix;
-    const QString before = now.left(prefix);
-    const QString after = now.right(suffix);
     const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
-    if (HasBlockSeparators(inserted)) {
-        PasteBlock(cell, before, inserted, after);
+    const QString safe = FileSafe(inserted);
+    if (safe != inserted) {
+        now = now.left(prefix) + safe + now.right(suffix);
+        caret = static_cast<int>(prefix + safe.size());
+    }
+    Change(cell, {{cell.Col(), cell.Row(), before, now}}, caret, true);
+}
+
+void StringGrid::Paste(GridCell& cell, const QString& text, int from, int length) {
+    if (cell.isReadOnly()) return;
+    const QList<QStringList> rows = PastedCells(text);
+    if (!IsBlock(text)) {
+        const QString before = Cell(cell.Col(), cell.Row());
+        const QString& field = rows.front().front();
+        QString after = before.left(from) + field + before.mid(from + length);
+        after.truncate(kEditLimit);
+        const int caret = static_cast<int>(std::min(from + field.size(), after.size()));
+        Change(cell, {{cell.Col(), cell.Row(), before, after}}, caret, false);
         return;
     }
-    PlaceEdit(cell, FileSafe(before) + FileSafe(inserted), FileSafe(after));
-}
-
-void StringGrid::PlaceEdit(GridCell& cell, const QString& head, const QString& tail) {
-    texts_[static_cast<size_t>(cell.Row())][static_cast<size_t>(cell.Col())] = head + tail;
-    cell.setText(head + tail);
-    cell.setCursorPosition(static_cast<int>(head.size()));
-}
-
-void StringGrid::PasteBlock(GridCell& cell, const QString& before, const QString& inserted,
-                            const QString& after) {
-    const QList<QStringList> rows = BlockFields(inserted);
+    QList<CellChange> changes;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (qsizetype c = 0; c < rows[r].size(); ++c) {
             const int col = cell.Col() + static_cast<int>(c);
             const int row = cell.Row() + static_cast<int>(r);
-            if (!Shown(col, row)) continue;  // the rest of the block is dropped
-            const QString field = FileSafe(rows[r][c]);
-            if (r == 0 && c == 0) {
-                PlaceEdit(cell, FileSafe(before) + field, FileSafe(after));
-            } else {
-                SetCell(col, row, field);
-            }
+            // The rest of the block is dropped, and cells too long to
+            // edit keep their text.
+            if (!Shown(col, row) || EditorReadOnly(Cell(col, row))) continue;
+            changes.append({col, row, Cell(col, row), rows[r][c].left(kEditLimit)});
         }
     }
+    Change(cell, changes, -1, false);
 }
+
+void StringGrid::Change(GridCell& cell, QList<CellChange> changes, int caret, bool typing) {
+    changes.removeIf([](const CellChange& c) { return c.before == c.after; });
+    if (changes.isEmpty()) {
+        // Nothing changed in the end (a dropped character): the editor
+        // shows the cell's text again.
+        Put(cell.Col(), cell.Row(), Cell(cell.Col(), cell.Row()));
+        ShowCaret(cell.Col(), cell.Row(), caret);
+        return;
+    }
+    if (history_) {
+        history_->push(new CellEditCommand(*this, cell.Col(), cell.Row(), std::move(changes), caret,
+                                           typing ? typingRun_ : -1));
+        return;
+    }
+    for (const CellChange& c : changes) Put(c.col, c.row, c.after);
+    ShowCaret(cell.Col(), cell.Row(), caret);
+}
+
+void StringGrid::ShowCaret(int col, int row, int caret) {
+    GridCell* editor = CellEditor(col, row);
+    if (!editor) return;
+    if (!editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+    if (caret < 0)
+        editor->selectAll();
+    else
+        editor->setCursorPosition(caret);
+}
+
+void StringGrid::Undo() {
+    if (history_) history_->undo();
+}
+
+void StringGrid::Redo() {
+    if (history_) history_->redo();
+}
+
+bool StringGrid::CanUndo() const { return history_ && history_->canUndo(); }
+
+bool StringGrid::CanRedo() const { return history_ && history_->canRedo(); }
 
 void StringGrid::Became(GridCell& cell) {
     current_ = &cell;
     setFocusProxy(current_);
+    ++typingRun_;
 }
 
 void StringGrid::Move(int dCol, int dRow) {
@@ -266,6 +550,13 @@ void StringGrid::Move(int dCol, int dRow) {
     const int row = CurrentRow() + dRow;
     if (col < 0 || row < 0 || !Shown(col, row)) return;  // no wrap at the edges
     CellEditor(col, row)->setFocus(Qt::OtherFocusReason);
+}
+
+void StringGrid::Confirm() {
+    if (CurrentRow() + 1 < rowCount_)
+        Move(0, 1);
+    else
+        current_->selectAll();
 }
 
 // Tab and Shift+Tab run through the cells row by row and wrap inside the grid.

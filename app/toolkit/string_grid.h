@@ -7,9 +7,16 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QMenu;
+class QUndoStack;
 
 namespace vektoria {
 
@@ -26,24 +33,43 @@ class GridCell : public QLineEdit {
     // Shows the text from its first character: for a cell that is not
     // being edited.
     void ShowFromStart();
+    // A cell whose text is not read whole as a number is tinted, and its
+    // tooltip says what it counts as; an empty `why` takes the mark away.
+    void SetMark(const QString& why);
+    bool Marked() const { return !mark_.isEmpty(); }
+    // Whether the text does not fit the cell, so that it is shown cut with
+    // "…" while the cell is not being edited.
+    bool ShownCut() const;
+    // The cell's context menu, its undo, redo and paste those of the grid.
+    std::unique_ptr<QMenu> ContextMenu();
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool WholeTextSelected() const;
     bool AtTextStart() const;
     bool AtTextEnd() const;
+    // Pastes at the caret, over the selection.
+    void PasteHere(const QString& text);
+    void PaintCut();
+    void PaintFocusFrame();
 
     StringGrid& grid_;
     int col_;
     int row_;
     bool pressEntered_ = false;  // a click made the cell current: select, no drag
+    QString mark_;
 };
 
 class StringGrid : public QFrame {
@@ -66,14 +92,25 @@ class StringGrid : public QFrame {
 
     // Reading a cell never written, or beyond the capacity, gives "".
     QString Cell(int col, int row) const;
-    // Writes beyond the capacity are ignored.
+    // The program writes a cell: writes beyond the capacity are ignored, and
+    // the edits before it can no longer be taken back.
     void SetCell(int col, int row, const QString& text);
+    // The columns and rows up to the last that hold any text, hidden ones
+    // included.
+    QSize HeldExtent() const;
 
     // The current cell, where the editor stands.
     int CurrentCol() const { return current_->Col(); }
     int CurrentRow() const { return current_->Row(); }
     // A grid that only shows (the results) takes no typing and says so.
     void SetReadOnly(bool readOnly);
+
+    // Tells for a cell's text why it is marked, or "" when it is not.
+    using CellCheck = std::function<QString(const QString& text)>;
+    void SetCellCheck(CellCheck check);
+    // The window's one history of the user's edits; grids without one (the
+    // results) record nothing.
+    void SetHistory(QUndoStack* history);
 
     // The shown editor of a cell, for the window's own tests and tools.
     GridCell* CellEditor(int col, int row) const;
@@ -83,15 +120,36 @@ class StringGrid : public QFrame {
 
   private:
     friend class GridCell;
+    friend class CellEditCommand;
+
+    struct CellChange {
+        int col;
+        int row;
+        QString before;
+        QString after;
+    };
+
     void Move(int dCol, int dRow);
+    // Return and Enter: the cell below, or the text of the bottom one selected.
+    void Confirm();
     void Became(GridCell& cell);
+    // Whatever the editor's own editing did (typing, deleting, cutting).
     void Edited(GridCell& cell);
-    // Spreads a pasted block (tabs between columns, line ends between rows)
-    // over the cells from `cell` to the right and downwards.
-    void PasteBlock(GridCell& cell, const QString& before, const QString& inserted,
-                    const QString& after);
-    // Puts an edit's text into the cell and its store, the caret after `head`.
-    void PlaceEdit(GridCell& cell, const QString& head, const QString& tail);
+    // A clipboard text put in at `from`, over `length` characters: a block
+    // (tabs between columns, line ends between rows) replaces whole cells
+    // from `cell` to the right and downwards; a single field is inserted.
+    void Paste(GridCell& cell, const QString& text, int from, int length);
+    // Every change of the user's goes through here, so that it can be
+    // taken back; `caret` is where it stands afterwards (-1: text selected).
+    void Change(GridCell& cell, QList<CellChange> changes, int caret, bool typing);
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The one place where a cell's text changes: store, editor and mark.
+    void Put(int col, int row, const QString& text);
+    // Makes a cell current with the caret at `caret` (-1: text selected).
+    void ShowCaret(int col, int row, int caret);
     // A text longer than the editor takes, or a grid that only shows, is
     // not edited.
     bool EditorReadOnly(const QString& text) const { return readOnly_ || text.size() > kEditLimit; }
@@ -99,12 +157,18 @@ class StringGrid : public QFrame {
     static bool Addressable(int col, int row) {
         return col >= 0 && row >= 0 && col < kCapacity && row < kCapacity;
     }
+    QString& Text(int col, int row) {
+        return texts_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    }
 
     int colCount_;
     int rowCount_;
     std::vector<GridCell*> editors_;  // row by row
     GridCell* current_ = nullptr;
     bool readOnly_ = false;
+    CellCheck check_;
+    QUndoStack* history_ = nullptr;
+    int typingRun_ = 0;  // typing merges into one step until the cell is left
     std::array<std::array<QString, kCapacity>, kCapacity> texts_;  // [row][col], every cell
 };
 

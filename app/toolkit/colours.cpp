@@ -1,0 +1,47 @@
+#include "app/toolkit/colours.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vektoria {
+
+double RelativeLuminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Contrasting(const QColor& start, const QColor& background, double ratio) {
+    // Mid grey (luminance 0.18) is where black and white contrast alike.
+    const bool light = RelativeLuminance(background) > 0.18;
+    const QColor end = light ? QColor(Qt::black) : QColor(Qt::white);
+    // A small margin keeps rounding of the channels from landing just below.
+    for (int step = 0; step <= 64; ++step) {
+        const double t = step / 64.0;
+        const auto mix = [t](int from, int to) {
+            return static_cast<int>(std::lround(from + (to - from) * t));
+        };
+        const QColor c(mix(start.red(), end.red()), mix(start.green(), end.green()),
+                       mix(start.blue(), end.blue()));
+        if (Contrast(c, background) >= ratio + 0.05) return c;
+    }
+    return end;
+}
+
+QColor MarkTint() { return {230, 110, 40}; }
+
+QColor MarkText() { return Qt::black; }
+
+QColor FocusFrameColour(const QPalette& palette, const QColor& background) {
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    if (Contrast(highlight, background) >= kMarkContrast) return highlight;
+    return Contrasting(palette.color(QPalette::Active, QPalette::Text), background, kMarkContrast);
+}
+
+}  // namespace vektoria

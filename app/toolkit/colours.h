@@ -1,0 +1,30 @@
+// Colours that stay apart: WCAG's contrast ratio and the few colours of the
+// window that are chosen to meet it under any colour scheme.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+namespace vektoria {
+
+// WCAG 2.1: text needs 4.5:1, lines and marks that carry meaning 3:1.
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kMarkContrast = 3.0;
+
+[[nodiscard]] double RelativeLuminance(const QColor& c);
+[[nodiscard]] double Contrast(const QColor& a, const QColor& b);
+
+// `start` moved towards black on a light background or towards white on a
+// dark one until it reaches `ratio` against the background.
+[[nodiscard]] QColor Contrasting(const QColor& start, const QColor& background, double ratio);
+
+// The tint of a cell whose text is not read whole as a number, and the
+// text drawn on it: 3:1 against white and against dark bases alike.
+[[nodiscard]] QColor MarkTint();
+[[nodiscard]] QColor MarkText();
+
+// The focus frame of the current cell on `background`: the scheme's
+// highlight where it stands out, else its text colour.
+[[nodiscard]] QColor FocusFrameColour(const QPalette& palette, const QColor& background);
+
+}  // namespace vektoria
