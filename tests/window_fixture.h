@@ -11,9 +11,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "app/toolkit/dialogs.h"
 #include "app/vekt1.h"
+
+// Failing comparisons of texts show the texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vektoria {
 

@@ -290,8 +290,8 @@ void GridCell::mouseDoubleClickEvent(QMouseEvent* event) {
 std::unique_ptr<QMenu> GridCell::ContextMenu() {
     auto menu = std::make_unique<QMenu>();
     const bool editable = !isReadOnly();
-    const auto add = [this, &menu](const QString& text, QKeySequence::StandardKey key,
-                                   bool enabled, auto handler) {
+    const auto add = [this, &menu](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                                   auto handler) {
         const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
         QAction* action = menu->addAction(shortcut.isEmpty() ? text : text + u'\t' + shortcut);
         action->setEnabled(enabled);
@@ -339,6 +339,23 @@ void GridCell::paintEvent(QPaintEvent* event) {
     if (hasFocus()) PaintFocusFrame();
 }
 
+QString GridCell::ShownText() const {
+    if (!ShownCut()) return text();
+    const QString ellipsis(QChar(0x2026));
+    const QString shown = text().left(kMostShown);
+    const QFontMetrics& metrics = fontMetrics();
+    qsizetype kept = 0;
+    while (kept < shown.size() &&
+           metrics.horizontalAdvance(shown.left(kept + 1) + ellipsis) <= TextRoom())
+        ++kept;
+    return shown.left(kept) + ellipsis;
+}
+
+int GridCell::TextRoom() const {
+    return contentsRect().width() - textMargins().left() - textMargins().right() -
+           2 * kEditorMargin;
+}
+
 // A text that does not fit is shown up to "…", never as a shorter number.
 void GridCell::PaintCut() {
     QPainter painter(this);
@@ -349,15 +366,8 @@ void GridCell::PaintCut() {
                            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
                            .marginsRemoved(textMargins())
                            .adjusted(kEditorMargin, 0, -kEditorMargin, 0);
-    const QString ellipsis(QChar(0x2026));
-    const QString shown = text().left(kMostShown);
-    const QFontMetrics& metrics = fontMetrics();
-    qsizetype kept = 0;
-    while (kept < shown.size() &&
-           metrics.horizontalAdvance(shown.left(kept + 1) + ellipsis) <= room.width())
-        ++kept;
     painter.setPen(panel.palette.color(QPalette::Text));
-    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown.left(kept) + ellipsis);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, ShownText());
 }
 
 // The current cell shows a frame, also while empty and while the caret

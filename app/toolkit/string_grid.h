@@ -40,6 +40,9 @@ class GridCell : public QLineEdit {
     // Whether the text does not fit the cell, so that it is shown cut with
     // "…" while the cell is not being edited.
     bool ShownCut() const;
+    // What the cell shows while it is not being edited: the text, or as
+    // much of it as fits followed by "…".
+    QString ShownText() const;
     // The cell's context menu, its undo, redo and paste those of the grid.
     std::unique_ptr<QMenu> ContextMenu();
 
@@ -62,6 +65,7 @@ class GridCell : public QLineEdit {
     bool AtTextEnd() const;
     // Pastes at the caret, over the selection.
     void PasteHere(const QString& text);
+    int TextRoom() const;
     void PaintCut();
     void PaintFocusFrame();
 

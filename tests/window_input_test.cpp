@@ -1,0 +1,506 @@
+// What is typed, pasted and read is what is computed: pastes that replace
+// whole cells or go in at the caret by every route, the decimal comma,
+// Return, double clicks, marks on texts that are not read whole, cut texts
+// shown as cut, and results that can be read and copied whole.
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <memory>
+
+#include "app/toolkit/colours.h"
+#include "app/toolkit/pasted_text.h"
+#include "tests/file_fixture.h"
+
+namespace vektoria {
+namespace {
+
+// ---------------------------------------------------------------- pasting
+
+enum class Route { CtrlV, ShiftInsert, ContextMenu, Drop, MiddleButton };
+
+const char* RouteName(Route route) {
+    switch (route) {
+        case Route::CtrlV:
+            return "CtrlV";
+        case Route::ShiftInsert:
+            return "ShiftInsert";
+        case Route::ContextMenu:
+            return "ContextMenu";
+        case Route::Drop:
+            return "Drop";
+        case Route::MiddleButton:
+            return "MiddleButton";
+    }
+    return "";
+}
+
+QAction* MenuAction(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text().remove(u'&').section(u'\t', 0, 0) == text) return action;
+    return nullptr;
+}
+
+// Where the caret stands in a cell, as a point for the mouse.
+QPoint CaretPoint(GridCell* cell) {
+    return cell->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+}
+
+// Pastes `text` into `cell` by one route; the caret and selection stand
+// where the case put them.
+void PasteBy(Route route, GridCell* cell, const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    switch (route) {
+        case Route::CtrlV:
+            clipboard->setText(text);
+            QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+            return;
+        case Route::ShiftInsert:
+            clipboard->setText(text);
+            QTest::keyClick(cell, Qt::Key_Insert, Qt::ShiftModifier);
+            return;
+        case Route::ContextMenu: {
+            clipboard->setText(text);
+            const std::unique_ptr<QMenu> menu = cell->ContextMenu();
+            QAction* paste = MenuAction(*menu, QStringLiteral("Einfügen"));
+            ASSERT_NE(paste, nullptr);
+            ASSERT_TRUE(paste->isEnabled());
+            paste->trigger();
+            return;
+        }
+        case Route::Drop: {
+            QMimeData data;
+            data.setText(text);
+            // Qt drops only onto the widget that accepted the drag's entry.
+            QDragEnterEvent enter(CaretPoint(cell), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(cell, &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QDropEvent drop(QPointF(CaretPoint(cell)), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(cell, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+            return;
+        }
+        case Route::MiddleButton:
+            clipboard->setText(text, QClipboard::Selection);
+            QTest::mouseClick(cell, Qt::MiddleButton, {}, CaretPoint(cell));
+            return;
+    }
+}
+
+struct CellText {
+    int col;
+    int row;
+    const char* text;
+};
+
+struct PasteCase {
+    const char* name;
+    const char* old;  // the current cell's text before
+    int from;         // caret, or start of the selection
+    int length;       // selected characters; -1: the whole text
+    const char* pasted;
+    std::vector<CellText> changed;  // every other cell keeps its text
+};
+
+// The current cell is (1, 1); the other cells hold "8".
+const PasteCase kPasteCases[] = {
+    {"BlockOverSelectedOne", "1", 0, -1, "3\t1", {{1, 1, "3"}, {2, 1, "1"}}},
+    {"BlockOverSelectedMinusThree", "-3", 0, -1, "7\t-1", {{1, 1, "7"}, {2, 1, "-1"}}},
+    {"TwoRowsOverFive",
+     "5",
+     0,
+     -1,
+     "2\t1\n1\t5",
+     {{1, 1, "2"}, {2, 1, "1"}, {1, 2, "1"}, {2, 2, "5"}}},
+    {"TwoRowsWithFinalLineEnd",
+     "5",
+     0,
+     -1,
+     "2\t1\r\n1\t5\r\n",
+     {{1, 1, "2"}, {2, 1, "1"}, {1, 2, "1"}, {2, 2, "5"}}},
+    {"BlockWithCaretAtStart", "123", 0, 0, "4\t5", {{1, 1, "4"}, {2, 1, "5"}}},
+    {"BlockWithCaretInTheMiddle", "123", 1, 0, "4\t5", {{1, 1, "4"}, {2, 1, "5"}}},
+    {"BlockWithCaretAtEnd", "123", 3, 0, "4\t5", {{1, 1, "4"}, {2, 1, "5"}}},
+    {"OneFieldWithLineEndReplacesTheCell", "99", 1, 0, "1.5\n", {{1, 1, "1.5"}}},
+    {"LoneCarriageReturnEndsTheField", "99", 2, 0, "1.5\r", {{1, 1, "1.5"}}},
+    {"SingleRowOfTabsWithoutLineEnd", "", 0, 0, "1\t2\t3", {{1, 1, "1"}, {2, 1, "2"}, {3, 1, "3"}}},
+    {"BlockPastTheGridIsCut",
+     "",
+     0,
+     0,
+     "1\t2\t3\t4\t5\t6",
+     {{1, 1, "1"}, {2, 1, "2"}, {3, 1, "3"}, {4, 1, "4"}, {5, 1, "5"}}},
+    {"EmptyFieldInABlockEmptiesItsCell", "1", 0, -1, "\t2", {{1, 1, ""}, {2, 1, "2"}}},
+    {"FieldAtCaretStart", "123", 0, 0, "7", {{1, 1, "7123"}}},
+    {"FieldAtCaretMiddle", "123", 1, 0, "7", {{1, 1, "1723"}}},
+    {"FieldAtCaretEnd", "123", 3, 0, "7", {{1, 1, "1237"}}},
+    {"FieldOverSelection", "123", 1, 1, "7", {{1, 1, "173"}}},
+    {"FieldEndingLikeTheOldText", "-3", 0, -1, "7-3", {{1, 1, "7-3"}}},
+    {"GermanDecimalComma", "", 0, 0, "1,5", {{1, 1, "1.5"}}},
+    {"GermanNegative", "", 0, 0, "-2,25", {{1, 1, "-2.25"}}},
+    {"GermanThousands", "", 0, 0, "1.234,5", {{1, 1, "1234.5"}}},
+    {"GermanAtTheCaret", "12", 1, 0, "0,5", {{1, 1, "10.52"}}},
+    {"GermanBlock",
+     "",
+     0,
+     0,
+     "1,5\t2,25\n-0,5\t3",
+     {{1, 1, "1.5"}, {2, 1, "2.25"}, {1, 2, "-0.5"}, {2, 2, "3"}}},
+    {"GermanBlockReadsPointsAsGroups", "", 0, 0, "1.234\t0,5", {{1, 1, "1234"}, {2, 1, "0.5"}}},
+    {"BlockWithoutCommaStaysAsItIs", "", 0, 0, "1.234\t5", {{1, 1, "1.234"}, {2, 1, "5"}}},
+    {"PointAloneIsNotGerman", "", 0, 0, "1.234", {{1, 1, "1.234"}}},
+    {"OtherTextStaysAsPasted", "", 0, 0, "1,5 kg", {{1, 1, "1,5 kg"}}},
+    {"GermanExponent", "", 0, 0, "2,5E3", {{1, 1, "2.5E3"}}},
+};
+
+class PasteRoutes : public WindowTest, public testing::WithParamInterface<Route> {};
+
+TEST_P(PasteRoutes, ReplaceWholeCellsOrInsertAtTheCaret) {
+    const Route route = GetParam();
+    if (route == Route::MiddleButton && !QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "this platform has no selection to paste from";
+    StringGrid* grid = form->StringGrid1;
+    for (const PasteCase& c : kPasteCases) {
+        // A drop or a middle click lands between characters and replaces
+        // no selection, as everywhere under X11.
+        if ((route == Route::Drop || route == Route::MiddleButton) && c.length != 0 && QString(c.pasted).count(u'\t') == 0 &&
+            !QString(c.pasted).contains(u'\n') && !QString(c.pasted).contains(u'\r'))
+            continue;
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 6; ++col) grid->SetCell(col, r, "8");
+        grid->SetCell(1, 1, c.old);
+        GridCell* cell = grid->CellEditor(1, 1);
+        cell->setFocus(Qt::OtherFocusReason);
+        if (c.length < 0)
+            cell->selectAll();
+        else if (c.length > 0)
+            cell->setSelection(c.from, c.length);
+        else
+            cell->setCursorPosition(c.from);
+        PasteBy(route, cell, c.pasted);
+        for (int r = 0; r < 7; ++r) {
+            for (int col = 0; col < 7; ++col) {
+                QString expected = r < 6 && col < 6 ? "8" : "";
+                if (col == 1 && r == 1) expected = c.old;
+                for (const CellText& t : c.changed)
+                    if (t.col == col && t.row == r) expected = t.text;
+                EXPECT_EQ(grid->Cell(col, r), expected) << "cell " << col << "," << r;
+                if (GridCell* editor = grid->CellEditor(col, r))
+                    EXPECT_EQ(editor->text(), expected) << "editor " << col << "," << r;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, PasteRoutes,
+                         testing::Values(Route::CtrlV, Route::ShiftInsert, Route::ContextMenu,
+                                         Route::Drop, Route::MiddleButton),
+                         [](const testing::TestParamInfo<Route>& info) {
+                             return std::string(RouteName(info.param));
+                         });
+
+TEST(PastedCells, SplitsBlocksAndConvertsGermanNumbersOnly) {
+    EXPECT_EQ(PastedCells("1\t2\r\n3\t4\r\n"), (QList<QStringList>{{"1", "2"}, {"3", "4"}}));
+    EXPECT_EQ(PastedCells("\n"), (QList<QStringList>{{""}}));
+    EXPECT_EQ(PastedCells("1,5\tabc\t1.2.3"), (QList<QStringList>{{"1.5", "abc", "1.2.3"}}));
+    EXPECT_EQ(PastedCells("12.34,5"), (QList<QStringList>{{"12.34,5"}}));  // not groups of three
+    // Only the digits 0 to 9 make a German number; others are dropped.
+    EXPECT_EQ(PastedCells("\u0661,5"), (QList<QStringList>{{",5"}}));
+    EXPECT_EQ(PastedCells("2\u20AC\t3"), (QList<QStringList>{{"2", "3"}}));
+    EXPECT_EQ(TypedText(","), ".");
+    EXPECT_EQ(TypedText("\u20AC"), "");
+}
+
+// ------------------------------------------------------------------- keys
+
+struct KeyCase {
+    const char* name;
+    std::function<void(WindowTest&)> keys;
+    std::vector<CellText> cells;
+};
+
+void Keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+}
+
+class TypingTable : public WindowTest {};
+
+TEST_F(TypingTable, KeysGiveTheseCells) {
+    const KeyCase cases[] = {
+        {"KeypadDecimalKeyTypesThePoint",
+         [](WindowTest&) {
+             Keys("1");
+             Key(Qt::Key_Comma, Qt::KeypadModifier);
+             Keys("5");
+         },
+         {{0, 0, "1.5"}}},
+        {"MainKeyboardCommaTypesThePoint", [](WindowTest&) { Keys("-2,25"); }, {{0, 0, "-2.25"}}},
+        {"KeypadPointStaysAPoint",
+         [](WindowTest&) {
+             Keys("3");
+             Key(Qt::Key_Period, Qt::KeypadModifier);
+             Keys("5");
+         },
+         {{0, 0, "3.5"}}},
+        {"ReturnMovesDownAndTheNextNumberReplaces",
+         [](WindowTest&) {
+             Keys("42");
+             Key(Qt::Key_Return);
+             Keys("7");
+         },
+         {{0, 0, "42"}, {0, 1, "7"}}},
+        {"KeypadEnterToo",
+         [](WindowTest&) {
+             Keys("42");
+             Key(Qt::Key_Enter, Qt::KeypadModifier);
+             Keys("7");
+         },
+         {{0, 0, "42"}, {0, 1, "7"}}},
+        {"ReturnOverFilledCellSelectsIt",
+         [](WindowTest& t) {
+             t.form->StringGrid1->SetCell(0, 1, "99");
+             t.form->StringGrid1->CellEditor(0, 0)->setFocus(Qt::OtherFocusReason);
+             Keys("1");
+             Key(Qt::Key_Return);
+             Keys("2");
+         },
+         {{0, 0, "1"}, {0, 1, "2"}}},
+        {"ReturnInTheBottomRowStaysAndSelects",
+         [](WindowTest& t) {
+             t.form->StringGrid1->CellEditor(0, 5)->setFocus(Qt::OtherFocusReason);
+             Keys("42");
+             Key(Qt::Key_Return);
+             Keys("7");
+         },
+         {{0, 5, "7"}}},
+        {"DoubleClickSelectsSignAndDigits",
+         [](WindowTest& t) {
+             t.form->StringGrid1->SetCell(0, 0, "-3");
+             GridCell* cell = t.form->StringGrid1->CellEditor(0, 0);
+             cell->setCursorPosition(2);
+             QTest::mouseDClick(cell, Qt::LeftButton, {}, CaretPoint(cell));
+             Keys("7");
+         },
+         {{0, 0, "7"}}},
+        {"DroppedCharacterIsNotTyped",
+         [](WindowTest&) {
+             Keys("77");
+             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                 QStringLiteral("\u20AC"), Qt::NoModifier);
+         },
+         {{0, 0, "77"}}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(form->Button2);  // Clear
+        form->StringGrid1->CellEditor(0, 0)->setFocus(Qt::OtherFocusReason);
+        c.keys(*this);
+        for (int r = 0; r < 6; ++r) {
+            QString expected;
+            for (const CellText& t : c.cells)
+                if (t.col == 0 && t.row == r) expected = t.text;
+            EXPECT_EQ(form->StringGrid1->Cell(0, r), expected) << "row " << r;
+        }
+    }
+}
+
+TEST_F(WindowTest, ReturnOnAFocusedButtonStillClicksIt) {
+    form->Button7->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->Button7, Qt::Key_Return);
+    EXPECT_EQ(form->StringGrid1->Cell(1, 1), "-3");
+}
+
+// ------------------------------------------------------------------ marks
+
+struct MarkCase {
+    const char* name;
+    QString text;
+    QString tooltip;  // "" for a cell read whole: no mark
+};
+
+const MarkCase kMarkCases[] = {
+    {"Number", "1.5", ""},
+    {"LeadingBlanks", "  -3.25", ""},
+    {"Exponent", "1e3", ""},
+    {"LonePoint", ".", ""},
+    {"TrailingBlankCountsAsFifteen", "1.5 ", "Gelesen als 15"},
+    {"DecimalComma", "1,5", "Gelesen als 1"},
+    {"NegativeDecimalComma", "-2,25", "Gelesen als 2"},
+    {"BlanksOnly", "   ", "Gelesen als 0"},
+    {"LoneMinus", "-", "Gelesen als 0"},
+    {"Letters", "abc", "Gelesen als 0"},
+    {"BrokenExponent", "2.5e", "Gelesen als 25"},
+    {"LargeMalformed", "1" + QString(70, u'0') + "x", "Gelesen als 1e+70"},
+    {"Overflow", "1e400", "Gelesen als: Gleitkommaüberlauf"},
+    {"MalformedOverflow", "1" + QString(400, u'0') + "x", "Gelesen als: Gleitkommaüberlauf"},
+};
+
+TEST_F(WindowTest, CellsNotReadWholeAreMarkedWithWhatTheyCountAs) {
+    for (StringGrid* grid : {form->StringGrid1, form->StringGrid2}) {
+        for (const MarkCase& c : kMarkCases) {
+            SCOPED_TRACE(c.name);
+            grid->SetCell(0, 2, c.text);
+            GridCell* cell = grid->CellEditor(0, 2);
+            EXPECT_EQ(cell->Marked(), !c.tooltip.isEmpty());
+            EXPECT_EQ(cell->toolTip(), c.tooltip);
+        }
+        grid->SetCell(0, 2, "");
+        EXPECT_FALSE(grid->CellEditor(0, 2)->Marked());
+    }
+    // The results are never marked, whatever they show.
+    ShowResult(0, 1.0);
+    form->StringGrid3->SetCell(0, 1, "+Inf");
+    EXPECT_FALSE(form->StringGrid3->CellEditor(0, 1)->Marked());
+}
+
+TEST_F(FileTest, TheMarkFollowsTypingPastingLoadingClearingAndTheStaggeredDisplay) {
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    Type(form->StringGrid1, 0, 0, "1.5 ");
+    EXPECT_EQ(cell->toolTip(), "Gelesen als 15");
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    EXPECT_FALSE(cell->Marked());
+    cell->selectAll();
+    QGuiApplication::clipboard()->setText("x\t1,5 kg");
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(cell->Marked());
+    EXPECT_TRUE(form->StringGrid1->CellEditor(1, 0)->Marked());
+    Click(form->Button2);
+    EXPECT_FALSE(cell->Marked());
+    Put("marked.txt", "1x 2=3\r\n4 5=6y\r\n");
+    Load("marked.txt");
+    EXPECT_EQ(cell->toolTip(), "Gelesen als 1");
+    EXPECT_TRUE(form->StringGrid2->CellEditor(0, 1)->Marked());
+    // The staggered texts are read whole: their blanks stand in front.
+    form->CheckBox1->setChecked(true);
+    Click(form->Button1);
+    EXPECT_FALSE(cell->Marked());
+    EXPECT_FALSE(form->StringGrid2->CellEditor(0, 1)->Marked());
+    // Solve still reads exactly what the reading gives: 1x counted as 1.
+    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "  1.0000");
+}
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Mid, QColor(80, 80, 80));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    return dark;
+}
+
+// The mark is seen: the cell is painted in its tint, which stands apart
+// from an unmarked cell and carries readable text, light or dark.
+TEST(Marks, AreVisibleUnderLightAndDarkSchemes) {
+    const QPalette saved = QApplication::palette();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark) QApplication::setPalette(DarkPalette());
+        auto form = std::make_unique<TForm1>();
+        const FormInUse inUse(*form);
+        form->show();
+        form->StringGrid1->SetCell(2, 2, "1,5");
+        GridCell* marked = form->StringGrid1->CellEditor(2, 2);
+        GridCell* plain = form->StringGrid1->CellEditor(3, 2);
+        const QColor tint = marked->palette().color(QPalette::Base);
+        const QColor base = plain->palette().color(QPalette::Base);
+        EXPECT_GE(Contrast(tint, base), kMarkContrast) << tint.name().toStdString();
+        EXPECT_GE(Contrast(marked->palette().color(QPalette::Text), tint), kTextContrast);
+        // Painted: a corner of the cell, away from its text, shows the tint.
+        const QImage image = marked->grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), tint);
+        EXPECT_EQ(plain->grab().toImage().pixelColor(plain->width() - 3, plain->height() - 3),
+                  base);
+    }
+    QApplication::setPalette(saved);
+}
+
+// ------------------------------------------------- results read and copied
+
+TEST_F(WindowTest, AThirteenDigitResultIsShownCutNeverAsAShorterNumber) {
+    Type(form->StringGrid1, 0, 0, "1");
+    Type(form->StringGrid1, 1, 1, "1");
+    Type(form->StringGrid2, 0, 0, "-1000000000000");
+    Type(form->StringGrid2, 0, 1, "1");
+    Click(form->Button1);
+    ASSERT_EQ(Column(form->StringGrid3, 0, 2), (QStringList{"-1000000000000.0000", "1.0000"}));
+    GridCell* cut = form->StringGrid3->CellEditor(0, 0);
+    EXPECT_TRUE(cut->ShownCut());
+    const QString shown = cut->ShownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QString("-1000000000000.0000").startsWith(shown.chopped(1)));
+    EXPECT_EQ(cut->text(), "-1000000000000.0000");  // the text itself stays whole
+    EXPECT_EQ(form->StringGrid3->CellEditor(0, 1)->ShownText(), "1.0000");
+    EXPECT_EQ(form->StringGrid3->toolTip(), "Ergebnisse\nx1 = -1000000000000.0000\nx2 = 1.0000");
+    // An input cell shows its long text cut while another cell is edited,
+    // and whole while it is edited itself.
+    form->StringGrid2->SetCell(0, 2, "123456789.123456789");
+    GridCell* input = form->StringGrid2->CellEditor(0, 2);
+    EXPECT_TRUE(input->ShownCut());
+    input->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(input->text(), "123456789.123456789");
+}
+
+TEST_F(FileTest, TenEquationsAreListedCopiedAndTheirSizeTold) {
+    Put("ten.txt", Fixture("ten_by_ten.txt"));
+    Load("ten.txt");
+    EXPECT_EQ(form->StringGrid1->toolTip(), "Faktoren: 10 × 10, sichtbar 6 × 6");
+    EXPECT_FALSE(form->CopyResultsAction->isEnabled());
+    Click(form->Button1);
+    ASSERT_TRUE(dialogs.faults.isEmpty()) << dialogs.faults.join('|').toStdString();
+    QStringList lines{"Ergebnisse"};
+    QString copied;
+    for (int r = 0; r < 10; ++r) {
+        const QString result = form->StringGrid3->Cell(0, r);
+        ASSERT_FALSE(result.isEmpty()) << r;
+        lines << QStringLiteral("x%1 = %2").arg(r + 1).arg(result);
+        copied += result + u'\n';
+    }
+    EXPECT_EQ(form->StringGrid3->toolTip(), lines.join(u'\n'));
+    ASSERT_TRUE(form->CopyResultsAction->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(form->StringGrid1->CellEditor(0, 0), Qt::Key_C,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    // Clear, Demo and Load take the results away, all ten rows of them.
+    Click(form->Button7);
+    EXPECT_EQ(form->StringGrid3->toolTip(), "Ergebnisse");
+    EXPECT_EQ(form->StringGrid1->toolTip(), "Faktoren");
+    EXPECT_FALSE(form->CopyResultsAction->isEnabled());
+    for (int r = 0; r < 10; ++r) EXPECT_EQ(form->StringGrid3->Cell(0, r), "") << r;
+}
+
+TEST_F(WindowTest, ARightClickOverTheResultsOffersTheirCopy) {
+    Click(form->Button7);
+    Click(form->Button1);
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) offered << action->text();
+        QAction* copy = MenuAction(*menu, QStringLiteral("Ergebnisse kopieren"));
+        ASSERT_NE(copy, nullptr);
+        menu->setActiveAction(copy);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    GridCell* result = form->StringGrid3->CellEditor(0, 4);
+    const QPoint at = result->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, result->mapToGlobal(at));
+    QGuiApplication::clipboard()->clear();
+    QApplication::sendEvent(result, &click);
+    EXPECT_EQ(offered, QStringList{"Ergebnisse kopieren"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "6.0000\n6.5000\n-9.5000\n");
+}
+
+}  // namespace
+}  // namespace vektoria
