@@ -88,7 +88,7 @@ double CellNumber(const QString& text) { return TextToNumber(ToBytes(text)); }
 
 // The coefficient grid shows 6 × 6 of the system it holds.
 QString FactorsHint() {
-    const QString hint = QStringLiteral("Faktoren");
+    QString hint = QStringLiteral("Faktoren");
     const StringGrid& factors = *Form1->StringGrid1;
     const int rows =
         std::max(factors.HeldExtent().height(), Form1->StringGrid2->HeldExtent().height());

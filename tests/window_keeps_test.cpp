@@ -168,7 +168,7 @@ TEST_F(WindowTest, CtrlTabLeavesTheGridAndReturnClicksAButton) {
 }
 
 TEST_F(WindowTest, TheCellsContextMenuSpeaksGerman) {
-    std::unique_ptr<QMenu> menu(form->StringGrid1->CellEditor(0, 0)->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu = form->StringGrid1->CellEditor(0, 0)->ContextMenu();
     QStringList texts;
     for (QAction* action : menu->actions())
         if (!action->isSeparator()) texts << action->text().remove(u'&').section(u'\t', 0, 0);
