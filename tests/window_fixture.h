@@ -17,7 +17,9 @@
 #include "app/vekt1.h"
 
 // Failing comparisons of texts show the texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace vektoria {
 

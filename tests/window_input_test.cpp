@@ -168,8 +168,9 @@ TEST_P(PasteRoutes, ReplaceWholeCellsOrInsertAtTheCaret) {
     for (const PasteCase& c : kPasteCases) {
         // A drop or a middle click lands between characters and replaces
         // no selection, as everywhere under X11.
-        if ((route == Route::Drop || route == Route::MiddleButton) && c.length != 0 && QString(c.pasted).count(u'\t') == 0 &&
-            !QString(c.pasted).contains(u'\n') && !QString(c.pasted).contains(u'\r'))
+        if ((route == Route::Drop || route == Route::MiddleButton) && c.length != 0 &&
+            QString(c.pasted).count(u'\t') == 0 && !QString(c.pasted).contains(u'\n') &&
+            !QString(c.pasted).contains(u'\r'))
             continue;
         SCOPED_TRACE(c.name);
         for (int r = 0; r < 6; ++r)
