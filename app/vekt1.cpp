@@ -115,6 +115,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(kClientWidth, kClientHeight);
+    SetBoxFont(font());
 
     // The frames first, so that the controls are drawn above them.
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral(" Berechne GLS "), 8, 0, 641, 265);

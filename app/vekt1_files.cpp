@@ -34,32 +34,35 @@ std::string CellBytes(const StringGrid& grid, int col, int row) {
 
 }  // namespace
 
+// Leaving the prompt without "OK" ends Load and Save with nothing changed.
 void TForm1::Button4Click() {
     Run([] {
-        ClearInputGrids();
-        ReadEquationFile(
-            Dialogs().PromptName(QStringLiteral("GLS-Datei einlesen"), kPromptLine, kDefaultName));
+        const auto name =
+            Dialogs().PromptName(QStringLiteral("GLS-Datei einlesen"), kPromptLine, kDefaultName);
+        if (name) ReadEquationFile(*name);
     });
 }
 
 void TForm1::Button3Click() {
     Run([] {
-        WriteEquationFile(
-            Dialogs().PromptName(QStringLiteral("GLS-Datei speichern"), kPromptLine, kDefaultName));
+        const auto name =
+            Dialogs().PromptName(QStringLiteral("GLS-Datei speichern"), kPromptLine, kDefaultName);
+        if (name) WriteEquationFile(*name);
     });
 }
 
 TextFile EquationFile;
 
-// Open, read the lines, close, lower the extents.
+// Open, read the lines, close, lower the extents.  Nothing changes before
+// the file is open: a name that cannot be opened loses no typed work.
 void ReadEquationFile(const QString& name) {
-    ClearInputGrids();
-    ClearResults();
     if (!EquationFile.OpenRead(name)) {
         Dialogs().ShowMessage(QStringLiteral("Datei nicht vorhanden!"));
         return;
     }
     CloseOnFault closer(EquationFile);
+    ClearInputGrids();
+    ClearResults();
     SetEditText(*Form1->Edit2, name);
     LineReader lines(
         [](char* buffer, size_t capacity) { return EquationFile.Read(buffer, capacity); });

@@ -45,7 +45,9 @@ class SilentDialogs : public vektoria::DialogLayer {
     void ShowFaultReport(const QString& text) override {
         std::fprintf(stderr, "fault: %s\n", text.toUtf8().constData());
     }
-    QString PromptName(const QString&, const QString&, const QString& d) override { return d; }
+    std::optional<QString> PromptName(const QString&, const QString&, const QString& d) override {
+        return d;
+    }
 };
 
 int LoadOnce(int argc, char** argv, const QString& name) {

@@ -152,16 +152,25 @@ TEST_F(FileTest, ElevenPositionsKeepTheirConstant) {
     EXPECT_EQ(Store.Factors[0][9], 9);
 }
 
-TEST_F(FileTest, LoadEmptiesTheGridsBeforeThePromptAndResultsAfterIt) {
+TEST_F(FileTest, LoadChangesNothingUntilItsFileIsOpen) {
     Click(form->Button7);
     Click(form->Button1);
+    const double firstResult = Store.Results[0];
     QStringList seenAtPrompt;
     dialogs.onPrompt = [&] {
         seenAtPrompt << form->StringGrid1->Cell(0, 0) << form->StringGrid2->Cell(0, 0)
                      << form->StringGrid3->Cell(0, 0);
     };
     Load("missing.txt");
-    EXPECT_EQ(seenAtPrompt, (QStringList{"", "", "6.0000"}));
+    EXPECT_EQ(seenAtPrompt, (QStringList{"1", "3", "6.0000"}));
+    EXPECT_EQ(dialogs.messages, QStringList{"Datei nicht vorhanden!"});
+    EXPECT_EQ(form->StringGrid3->Cell(0, 0), "6.0000");
+    EXPECT_EQ(Store.Results[0], firstResult);
+    // Once the file is open, grids and results are emptied before it is read.
+    Put("one.txt", "5 6=7\r\n");
+    Load("one.txt");
+    EXPECT_EQ(Row(0, 3), (QStringList{"5", "6", ""}));
+    EXPECT_EQ(Row(1, 3), (QStringList{"", "", ""}));
     EXPECT_EQ(form->StringGrid3->Cell(0, 0), "");
     EXPECT_EQ(Store.Results[0], 0.0);
 }
@@ -188,7 +197,11 @@ TEST_P(RefusedLoads, SayTheFileIsMissingAndChangeNothingElse) {
     EXPECT_EQ(Store.LastRow, before.LastRow);
     EXPECT_EQ(Store.LastCol, before.LastCol);
     EXPECT_EQ(Store.Factors[1][1], before.Factors[1][1]);
-    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "");
+    EXPECT_EQ(Store.Results[2], before.Results[2]);
+    // The typed system and the results stay as they were.
+    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "1");
+    EXPECT_EQ(form->StringGrid2->Cell(0, 2), "1");
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
     EXPECT_TRUE(dialogs.faults.isEmpty());
 }
 
@@ -385,7 +398,7 @@ void AnswerNextPrompt(PromptSeen& seen, QString typed, bool ok) {
     });
 }
 
-TEST_F(FileTest, RealNamePromptGivesTheDefaultUnlessConfirmed) {
+TEST_F(FileTest, RealNamePromptOffersTheDefaultAndAbbrechenSavesNothing) {
     SetDialogs(nullptr);
     Click(form->Button7);
     PromptSeen seen;
@@ -399,8 +412,9 @@ TEST_F(FileTest, RealNamePromptGivesTheDefaultUnlessConfirmed) {
     EXPECT_TRUE(seen.buttons.contains("OK"));
     EXPECT_TRUE(seen.buttons.contains("Abbrechen"));
     EXPECT_EQ(seen.defaultButton, "OK");
-    EXPECT_TRUE(QFile::exists("Gls.txt"));
+    EXPECT_FALSE(QFile::exists("Gls.txt"));
     EXPECT_FALSE(QFile::exists("typed.txt"));
+    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
 
     PromptSeen confirmed;
     AnswerNextPrompt(confirmed, "typed.txt", true);
@@ -408,6 +422,86 @@ TEST_F(FileTest, RealNamePromptGivesTheDefaultUnlessConfirmed) {
     EXPECT_EQ(Bytes("typed.txt"), Fixture("demo.txt"));
     EXPECT_EQ(form->Edit2->text(), "TYPED.TXT");
 }
+
+// How the real name prompt is left.
+enum class PromptExit { Ok, Abbrechen, Escape, Close };
+
+struct ExitCase {
+    const char* name;
+    PromptExit exit;
+    bool load;  // else Save
+};
+
+// Leaves the next real name prompt the given way, its default text as it is.
+void LeaveNextPrompt(PromptExit exit) {
+    QTimer::singleShot(0, [exit] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return LeaveNextPrompt(exit);
+        switch (exit) {
+            case PromptExit::Ok:
+                QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+                return;
+            case PromptExit::Abbrechen:
+                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == "Abbrechen") b->click();
+                return;
+            case PromptExit::Escape:
+                QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Escape);
+                return;
+            case PromptExit::Close:
+                dialog->close();
+                return;
+        }
+    });
+}
+
+class PromptExits : public FileTest, public testing::WithParamInterface<ExitCase> {};
+
+// Only "OK" goes on, with the default name; every other way out changes
+// nothing: grids, results, store, extents and the name field as before,
+// nothing read and nothing created.
+TEST_P(PromptExits, OnlyOkGoesOn) {
+    const ExitCase& c = GetParam();
+    SetDialogs(nullptr);
+    Put("Gls.txt", "5 6=7\r\n");
+    if (!c.load) QFile::remove("Gls.txt");
+    Click(form->Button7);
+    Click(form->Button1);
+    Type(form->StringGrid1, 3, 0, "9");
+    const EquationStore before = Store;
+    LeaveNextPrompt(c.exit);
+    Click(c.load ? form->Button4 : form->Button3);
+    if (c.exit == PromptExit::Ok) {
+        if (c.load) {
+            EXPECT_EQ(Row(0, 4), (QStringList{"5", "6", "", ""}));
+        } else {
+            EXPECT_EQ(Bytes("Gls.txt"), "1 1 1 9=3\r\n2 -3 -1=2\r\n4 -5 -1=1\r\n");
+        }
+        EXPECT_EQ(form->Edit2->text(), "GLS.TXT");
+        return;
+    }
+    EXPECT_EQ(Row(0, 4), (QStringList{"1", "1", "1", "9"}));
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
+    EXPECT_EQ(Store.LastRow, before.LastRow);
+    EXPECT_EQ(Store.LastCol, before.LastCol);
+    EXPECT_EQ(Store.Factors[0][0], before.Factors[0][0]);
+    EXPECT_EQ(Store.Results[2], before.Results[2]);
+    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
+    EXPECT_EQ(QFile::exists("Gls.txt"), c.load);
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).size(), c.load ? 1 : 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadAndSave, PromptExits,
+                         testing::Values(ExitCase{"LoadOk", PromptExit::Ok, true},
+                                         ExitCase{"LoadAbbrechen", PromptExit::Abbrechen, true},
+                                         ExitCase{"LoadEscape", PromptExit::Escape, true},
+                                         ExitCase{"LoadClose", PromptExit::Close, true},
+                                         ExitCase{"SaveOk", PromptExit::Ok, false},
+                                         ExitCase{"SaveAbbrechen", PromptExit::Abbrechen, false},
+                                         ExitCase{"SaveEscape", PromptExit::Escape, false},
+                                         ExitCase{"SaveClose", PromptExit::Close, false}),
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace vektoria

@@ -30,12 +30,13 @@ class ScriptedDialogs : public DialogLayer {
   public:
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowFaultReport(const QString& text) override { faults << text; }
-    QString PromptName(const QString& caption, const QString& prompt,
-                       const QString& defaultText) override {
+    // Answers in turn; with none left, "OK" on the default text.
+    std::optional<QString> PromptName(const QString& caption, const QString& prompt,
+                                      const QString& defaultText) override {
         prompts << caption + u'|' + prompt + u'|' + defaultText;
         if (onPrompt) onPrompt();
         if (answers.empty()) return defaultText;
-        QString answer = answers.front();
+        std::optional<QString> answer = answers.front();
         answers.pop_front();
         return answer;
     }
@@ -43,7 +44,7 @@ class ScriptedDialogs : public DialogLayer {
     QStringList messages;
     QStringList faults;
     QStringList prompts;
-    std::deque<QString> answers;
+    std::deque<std::optional<QString>> answers;  // nothing: the prompt was cancelled
     std::function<void()> onPrompt;
 };
 

@@ -32,11 +32,17 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
                         int top, int width, int height) {
     auto* box = Place<QGroupBox>(parent, name, left, top, width, height);
     box->setTitle(caption);
-    // The caption sits on the frame line, as on a classic desktop.
-    box->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 7px; top: -1px; padding: 0px; background-color: palette(button); }"));
+    // The caption sits on the frame line, as on a classic desktop; the line
+    // stands out from the window's background under any colour scheme.
+    const QPalette& pal = parent->palette();
+    const QColor line = Contrasting(pal.color(QPalette::Mid),
+                                    pal.color(parent->backgroundRole()), kMarkContrast);
+    box->setStyleSheet(
+        QStringLiteral(
+            "QGroupBox { border: 1px solid %1; margin-top: 6px; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 7px; top: -1px; padding: 0px; background-color: palette(button); }")
+            .arg(line.name()));
     box->setFocusPolicy(Qt::NoFocus);
     return box;
 }

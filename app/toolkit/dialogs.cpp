@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace vektoria {
 
@@ -16,10 +18,53 @@ namespace {
 constexpr int kNameMaxLength = 255;
 constexpr int kDialogMargin = 12;
 
+QFont& BoxFont() {
+    static QFont font = QApplication::font();
+    return font;
+}
+
+// A box is centred on the screen, frame included, once it is shown: the
+// program's window tells how large the window manager's frames are.
+class CentreOnScreen : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) Centre(*static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    static void Centre(QWidget& box) {
+        QMargins frame;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &box && w->isVisible() && w->windowHandle() &&
+                !w->windowHandle()->frameMargins().isNull()) {
+                frame = w->windowHandle()->frameMargins();
+                break;
+            }
+        const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QSize outer = box.size().grownBy(frame);
+        const QPoint topLeft =
+            screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        box.move(topLeft);  // a window's position is that of its frame
+    }
+};
+
+// Centred, with the program's font, a title and a close button but no
+// minimise or maximise button.
+void DressBox(QDialog& box) {
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    box.setFont(BoxFont());
+    box.installEventFilter(new CentreOnScreen(&box));
+}
+
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
     const QString title = QApplication::applicationName();
     QMessageBox box(icon, title, text, QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    DressBox(box);
     // A message box sizes itself to its text; a spacer across its layout
     // makes it wide enough for the caption as well.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
@@ -34,9 +79,10 @@ class QtDialogs : public DialogLayer {
     void ShowMessage(const QString& text) override { ShowBox(QMessageBox::NoIcon, text); }
     void ShowFaultReport(const QString& text) override { ShowBox(QMessageBox::Critical, text); }
 
-    QString PromptName(const QString& caption, const QString& prompt,
-                       const QString& defaultText) override {
+    std::optional<QString> PromptName(const QString& caption, const QString& prompt,
+                                      const QString& defaultText) override {
         QInputDialog dialog;
+        DressBox(dialog);
         dialog.setWindowTitle(caption);
         dialog.setLabelText(prompt);
         dialog.setInputMode(QInputDialog::TextInput);
@@ -50,8 +96,8 @@ class QtDialogs : public DialogLayer {
             edit->setMinimumWidth(CaptionWidth(caption) - 2 * kDialogMargin);
             edit->selectAll();
         }
-        // Leaving the prompt in any way but "OK" gives the default text.
-        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 };
 
@@ -67,6 +113,8 @@ DialogLayer* current = nullptr;
 DialogLayer& Dialogs() { return current ? *current : QtLayer(); }
 
 void SetDialogs(DialogLayer* layer) { current = layer; }
+
+void SetBoxFont(const QFont& font) { BoxFont() = font; }
 
 int CaptionWidth(const QString& caption) {
     // Title bars use a bold font about a fifth larger than the program's,

@@ -3,7 +3,9 @@
 // answer the boxes without blocking; the program uses real Qt dialogs.
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <optional>
 
 namespace vektoria {
 
@@ -15,15 +17,21 @@ class DialogLayer {
     virtual void ShowMessage(const QString& text) = 0;
     // Like the message box, with the error symbol.
     virtual void ShowFaultReport(const QString& text) = 0;
-    // Returns the edited text when confirmed with "OK", else the default.
-    [[nodiscard]] virtual QString PromptName(const QString& caption, const QString& prompt,
-                                             const QString& defaultText) = 0;
+    // The edited text when confirmed with "OK" (the default text stands in
+    // the field at first); nothing when left by "Abbrechen", Escape or
+    // closing.
+    [[nodiscard]] virtual std::optional<QString> PromptName(const QString& caption,
+                                                            const QString& prompt,
+                                                            const QString& defaultText) = 0;
 };
 
 // The layer in use; the Qt one unless a test replaced it.
 DialogLayer& Dialogs();
 // Replaces the layer (nullptr restores the Qt one).  The caller keeps ownership.
 void SetDialogs(DialogLayer* layer);
+
+// The boxes use the program window's font.
+void SetBoxFont(const QFont& font);
 
 // The fault's text, followed by "." when its last character sorts after ".".
 [[nodiscard]] QString FaultReportText(const QString& faultText);

@@ -390,6 +390,7 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     // The grid lines are the background showing between the cells, dark
     // enough to tell the cells apart under any colour scheme.
     setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);  // not the window's button face
     QPalette lines = palette();
     lines.setColor(QPalette::Window, Contrasting(palette().color(QPalette::Mid),
                                                  palette().color(QPalette::Base), kMarkContrast));
