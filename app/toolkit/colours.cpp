@@ -17,7 +17,8 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor Contrasting(const QColor& start, const QColor& background, double ratio) {
+QColor Contrasting(const QColor& start, const QColor& background, double ratio,
+                   const QColor& beside) {
     // Mid grey (luminance 0.18) is where black and white contrast alike.
     const bool light = RelativeLuminance(background) > 0.18;
     const QColor end = light ? QColor(Qt::black) : QColor(Qt::white);
@@ -29,7 +30,9 @@ QColor Contrasting(const QColor& start, const QColor& background, double ratio) 
         };
         const QColor c(mix(start.red(), end.red()), mix(start.green(), end.green()),
                        mix(start.blue(), end.blue()));
-        if (Contrast(c, background) >= ratio + 0.05) return c;
+        if (Contrast(c, background) >= ratio + 0.05 &&
+            (!beside.isValid() || Contrast(c, beside) >= ratio + 0.05))
+            return c;
     }
     return end;
 }
@@ -38,10 +41,9 @@ QColor MarkTint() { return {230, 110, 40}; }
 
 QColor MarkText() { return Qt::black; }
 
-QColor FocusFrameColour(const QPalette& palette, const QColor& background) {
-    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-    if (Contrast(highlight, background) >= kMarkContrast) return highlight;
-    return Contrasting(palette.color(QPalette::Active, QPalette::Text), background, kMarkContrast);
+QColor FocusFrameColour(const QPalette& palette, const QColor& background, const QColor& lines) {
+    return Contrasting(palette.color(QPalette::Active, QPalette::Highlight), background,
+                       kMarkContrast, lines);
 }
 
 }  // namespace vektoria

@@ -15,16 +15,20 @@ inline constexpr double kMarkContrast = 3.0;
 [[nodiscard]] double Contrast(const QColor& a, const QColor& b);
 
 // `start` moved towards black on a light background or towards white on a
-// dark one until it reaches `ratio` against the background.
-[[nodiscard]] QColor Contrasting(const QColor& start, const QColor& background, double ratio);
+// dark one until it reaches `ratio` against the background and against
+// whatever else lies beside it.
+[[nodiscard]] QColor Contrasting(const QColor& start, const QColor& background, double ratio,
+                                 const QColor& beside = {});
 
 // The tint of a cell whose text is not read whole as a number, and the
 // text drawn on it: 3:1 against white and against dark bases alike.
 [[nodiscard]] QColor MarkTint();
 [[nodiscard]] QColor MarkText();
 
-// The focus frame of the current cell on `background`: the scheme's
-// highlight where it stands out, else its text colour.
-[[nodiscard]] QColor FocusFrameColour(const QPalette& palette, const QColor& background);
+// The focus frame of the current cell on `background` between grid lines
+// of `lines`: the scheme's highlight, deepened or lightened until it stands
+// out from both.
+[[nodiscard]] QColor FocusFrameColour(const QPalette& palette, const QColor& background,
+                                      const QColor& lines);
 
 }  // namespace vektoria

@@ -23,31 +23,44 @@ QFont& BoxFont() {
     return font;
 }
 
-// A box is centred on the screen, frame included, once it is shown: the
-// program's window tells how large the window manager's frames are.
+// A box is centred on the screen, frame included, once it has its size:
+// a message box sizes itself only while it is being shown, so the centring
+// follows right after.  Its own frame, or else the program window's, tells
+// how large the window manager's frames are.
 class CentreOnScreen : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) Centre(*static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::Show) {
+            auto* box = static_cast<QWidget*>(watched);
+            Centre(*box);
+            QMetaObject::invokeMethod(
+                this, [box] { Centre(*box); }, Qt::QueuedConnection);
+        }
         return false;
     }
 
   private:
-    static void Centre(QWidget& box) {
-        QMargins frame;
+    static QMargins FrameMargins(const QWidget& box) {
+        if (box.windowHandle() && !box.windowHandle()->frameMargins().isNull())
+            return box.windowHandle()->frameMargins();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &box && w->isVisible() && w->windowHandle() &&
-                !w->windowHandle()->frameMargins().isNull()) {
-                frame = w->windowHandle()->frameMargins();
-                break;
-            }
+                !w->windowHandle()->frameMargins().isNull())
+                return w->windowHandle()->frameMargins();
+        return {};
+    }
+
+    static void Centre(QWidget& box) {
         const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
         if (!screen) return;
-        const QSize outer = box.size().grownBy(frame);
-        const QPoint topLeft =
+        const QSize outer = box.size().grownBy(FrameMargins(box));
+        const QPoint frameAt =
             screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
-        box.move(topLeft);  // a window's position is that of its frame
+        if (box.windowHandle())
+            box.windowHandle()->setFramePosition(frameAt);
+        else
+            box.move(frameAt);
     }
 };
 

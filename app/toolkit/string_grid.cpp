@@ -374,7 +374,9 @@ void GridCell::PaintCut() {
 // blinks off.
 void GridCell::PaintFocusFrame() {
     QPainter painter(this);
-    QPen pen(FocusFrameColour(palette(), palette().color(QPalette::Base)), kFocusFrameWidth);
+    QPen pen(FocusFrameColour(palette(), palette().color(QPalette::Base),
+                              grid_.palette().color(QPalette::Window)),
+             kFocusFrameWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
