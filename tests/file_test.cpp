@@ -316,7 +316,8 @@ TEST_P(CreateFaults, AreReportedWithTheirTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateFaults,
-    testing::Values(CreateFault{"NotFound", ENOENT, "Datei nicht gefunden."},
+    // A name whose folder is missing: "path not found".
+    testing::Values(CreateFault{"NotFound", ENOENT, "Ungültiger Dateiname."},
                     CreateFault{"NotDirectory", ENOTDIR, "Ungültiger Dateiname."},
                     CreateFault{"NameTooLong", ENAMETOOLONG, "Ungültiger Dateiname."},
                     CreateFault{"TooManyFiles", EMFILE, "Zu viele geöffnete Dateien."},
@@ -334,7 +335,7 @@ TEST_F(FileTest, RealPathFaultsOnSave) {
     Save("nodir/x.txt");
     Save("plain.txt/x.txt");
     Save(QString(300, 'n'));
-    EXPECT_EQ(dialogs.faults, (QStringList{"Datei nicht gefunden.", "Ungültiger Dateiname.",
+    EXPECT_EQ(dialogs.faults, (QStringList{"Ungültiger Dateiname.", "Ungültiger Dateiname.",
                                            "Ungültiger Dateiname."}));
 }
 

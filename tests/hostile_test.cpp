@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Save("missing/x.txt");
                     },
                     {"Datei nicht vorhanden!"},
-                    {"Datei nicht gefunden."},
+                    {"Ungültiger Dateiname."},  // path not found
                     nullptr},
         HostileCase{"Fifo",
                     [](FileTest&) { ASSERT_EQ(mkfifo("pipe", 0644), 0); },

@@ -36,9 +36,11 @@ class ScriptedDialogs : public DialogLayer {
         prompts << caption + u'|' + prompt + u'|' + defaultText;
         if (onPrompt) onPrompt();
         if (answers.empty()) return defaultText;
-        std::optional<QString> answer = answers.front();
+        const bool ok = answers.front().has_value();
+        const QString name = ok ? *answers.front() : QString();
         answers.pop_front();
-        return answer;
+        if (!ok) return std::nullopt;
+        return name;
     }
 
     QStringList messages;

@@ -192,8 +192,9 @@ TEST_P(PasteRoutes, ReplaceWholeCellsOrInsertAtTheCaret) {
                 for (const CellText& t : c.changed)
                     if (t.col == col && t.row == r) expected = t.text;
                 EXPECT_EQ(grid->Cell(col, r), expected) << "cell " << col << "," << r;
-                if (GridCell* editor = grid->CellEditor(col, r))
+                if (GridCell* editor = grid->CellEditor(col, r)) {
                     EXPECT_EQ(editor->text(), expected) << "editor " << col << "," << r;
+                }
             }
         }
     }

@@ -1,10 +1,17 @@
 #include "app/toolkit/text_file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/random.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 
 namespace vektoria {
 
@@ -13,16 +20,19 @@ namespace {
 // Lines of the platform's text files end with carriage return and line feed.
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string FaultText(int error) {
+std::string FaultText(int error, FileOp op) {
+    const bool name = op == FileOp::Name;
     switch (error) {
         case ENOENT:
-            return "Datei nicht gefunden";
+            // A name whose folder is missing: "path not found".
+            return name ? "Ung\xC3\xBCltiger Dateiname" : "Datei nicht gefunden";
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
         case EINVAL:
         case EILSEQ:
-            return "Ung\xC3\xBCltiger Dateiname";
+            if (name) return "Ung\xC3\xBCltiger Dateiname";
+            break;
         case EMFILE:
         case ENFILE:
             return "Zu viele ge\xC3\xB6"
@@ -32,8 +42,9 @@ std::string FaultText(int error) {
         case EROFS:
             return "Dateizugriff verweigert";
         default:
-            return "E/A-Fehler " + std::to_string(error);
+            break;
     }
+    return "E/A-Fehler " + std::to_string(error);
 }
 
 // The name as the system takes it, or nothing when it cannot name a file
@@ -43,19 +54,82 @@ std::optional<QByteArray> SystemName(const QString& name) {
     return QFile::encodeName(name);
 }
 
+int Renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    return static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+}
+
+// ------------------------------------------------------------- leftovers
+
+// While a hidden temporary or a name being copied into exists, SIGTERM,
+// SIGHUP and SIGINT remove it before they end the program, so that a
+// logout or a Ctrl+C in the middle of a Save leaves nothing behind.
+// The handler only unlinks a path prepared beforehand.
+std::array<char, PATH_MAX> gLeftover{};
+volatile std::sig_atomic_t gLeftoverArmed = 0;
+constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void RemoveLeftoverAndEnd(int signal) {
+    if (gLeftoverArmed) ::unlink(gLeftover.data());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallLeftoverHandlers() {
+    static const bool installed = [] {
+        for (int sig : kEndingSignals) {
+            struct sigaction now {};
+            // A signal the program's caller chose to ignore stays ignored.
+            if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+            struct sigaction ours {};
+            ours.sa_handler = RemoveLeftoverAndEnd;
+            sigemptyset(&ours.sa_mask);
+            ::sigaction(sig, &ours, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+void ArmLeftover(const QByteArray& path) {
+    if (static_cast<size_t>(path.size()) >= gLeftover.size()) return;
+    InstallLeftoverHandlers();
+    gLeftoverArmed = 0;
+    std::memcpy(gLeftover.data(), path.constData(), static_cast<size_t>(path.size()) + 1);
+    gLeftoverArmed = 1;
+}
+
+void DisarmLeftover() { gLeftoverArmed = 0; }
+
+// A part of a temporary's name that no leftover of an earlier run holds.
+QByteArray RandomPart() {
+    std::array<unsigned char, 8> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) !=
+        static_cast<ssize_t>(bytes.size())) {
+        static unsigned counter = 0;
+        const auto seed = static_cast<unsigned long long>(::getpid()) * 1000003ULL +
+                          static_cast<unsigned long long>(::time(nullptr)) + ++counter;
+        std::memcpy(bytes.data(), &seed, bytes.size());
+    }
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()).toHex();
+}
+
 }  // namespace
 
-FileFault::FileFault(int error) : text_(FaultText(error)) {}
+FileFault::FileFault(int error, FileOp op) : text_(FaultText(error, op)) {}
 
 FileCalls& SystemFileCalls() {
     static FileCalls calls{
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         ::read,
+        ::pread,
         ::write,
         ::close,
         ::fstat,
+        ::lstat,
+        ::access,
         ::fsync,
         ::linkat,
+        Renameat2,
         ::unlink};
     return calls;
 }
@@ -93,34 +167,52 @@ QByteArray FolderOf(const QByteArray& path) {
 // Whether the file system lacks unnamed files (O_TMPFILE).
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-constexpr int kNewFileFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+// Whether a link failed because the file system has no hard links.
+bool NoHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV ||
+           error == EMLINK;
+}
+
+// Whether a rename that keeps an existing name is not offered.
+bool NoKeepingRename(int error) { return error == EINVAL || error == ENOSYS; }
+
+// An unnamed file is only of use where it can be linked through /proc.
+bool UnnamedFilesLinkable() { return SystemFileCalls().access("/proc/self/fd", X_OK) == 0; }
+
+constexpr int kNewFileFlags = O_RDWR | O_NOCTTY | O_CLOEXEC;
 
 }  // namespace
 
 bool TextFile::CreateNew(const QString& name) {
     CloseQuietly();
     const auto path = SystemName(name);
-    if (!path) throw FileFault(EINVAL);
+    if (!path) throw FileFault(EINVAL, FileOp::Name);
+    FileCalls& sys = SystemFileCalls();
     // Any existing name counts, also one that cannot be read: it is never
     // touched.  A name that appears meanwhile is caught when linking.
     struct stat info {};
-    if (::lstat(path->constData(), &info) == 0) return false;
-    if (errno != ENOENT) throw FileFault(errno);
+    if (sys.lstat(path->constData(), &info) == 0) return false;
+    if (errno != ENOENT) throw FileFault(errno, FileOp::Name);
 
-    FileCalls& sys = SystemFileCalls();
     const QByteArray folder = FolderOf(*path);
-    int fd = sys.open(folder.constData(), O_TMPFILE | kNewFileFlags, 0666);
-    if (fd < 0 && NoUnnamedFiles(errno)) {
-        // A hidden temporary beside the target, under a name no one holds.
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            temporary_ = folder + "/.vektoria-" + QByteArray::number(::getpid()) + "-" +
-                         QByteArray::number(attempt) + ".tmp";
-            fd = sys.open(temporary_.constData(), O_CREAT | O_EXCL | kNewFileFlags, 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-        if (fd < 0) temporary_.clear();
+    int fd = -1;
+    if (UnnamedFilesLinkable()) {
+        fd = sys.open(folder.constData(), O_TMPFILE | kNewFileFlags, 0666);
+        if (fd < 0 && !NoUnnamedFiles(errno)) throw FileFault(errno, FileOp::Name);
     }
-    if (fd < 0) throw FileFault(errno);
+    // Else a hidden temporary beside the target, under a name no one holds.
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary_ = folder + "/.vektoria-" + RandomPart() + ".tmp";
+        ArmLeftover(temporary_);
+        fd = sys.open(temporary_.constData(), O_CREAT | O_EXCL | kNewFileFlags, 0666);
+        if (fd < 0) {
+            const int error = errno;  // before the name is given up
+            DisarmLeftover();
+            temporary_.clear();
+            if (error != EEXIST) throw FileFault(error, FileOp::Name);
+        }
+    }
+    if (fd < 0) throw FileFault(EEXIST, FileOp::Name);
     fd_ = fd;
     target_ = *path;
     return true;
@@ -128,30 +220,96 @@ bool TextFile::CreateNew(const QString& name) {
 
 bool TextFile::Commit() {
     FileCalls& sys = SystemFileCalls();
-    if (sys.fsync(fd_) != 0) throw FileFault(errno);
-    int linked = -1;
+    if (sys.fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
+    int error = 0;
     if (temporary_.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
-        linked = sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(),
-                            AT_SYMLINK_FOLLOW);
+        if (sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(),
+                       AT_SYMLINK_FOLLOW) != 0)
+            error = errno;
+        placed_ = Placed::Linked;
+    } else if (sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0) ==
+               0) {
+        placed_ = Placed::Linked;
+    } else if (!NoHardLinks(errno)) {
+        error = errno;
+    } else if (sys.renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(),
+                             RENAME_NOREPLACE) == 0) {
+        // The temporary is the file now: nothing is left to remove.
+        DisarmLeftover();
+        temporary_.clear();
+        placed_ = Placed::Renamed;
+    } else if (NoKeepingRename(errno)) {
+        return CopyUnderTheName();
     } else {
-        linked = sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0);
+        error = errno;
     }
-    // link() never replaces an existing name.
-    if (linked != 0) {
+    // Neither link() nor the rename ever replaces an existing name.
+    if (error != 0) {
+        CloseQuietly();
+        if (error == EEXIST) return false;
+        throw FileFault(error, FileOp::Name);
+    }
+    DiscardTemporary();  // the file stays under its name
+    sys.close(Release());
+    return true;
+}
+
+// The name itself is created, the text copied into it from the temporary
+// and flushed; any fault removes the name again, so no partial file stays.
+bool TextFile::CopyUnderTheName() {
+    FileCalls& sys = SystemFileCalls();
+    const int out =
+        sys.open(target_.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
+    if (out < 0) {
         const int error = errno;
         CloseQuietly();
         if (error == EEXIST) return false;
-        throw FileFault(error);
+        throw FileFault(error, FileOp::Name);
     }
-    DiscardTemporary();  // the file stays under its name
-    SystemFileCalls().close(Release());
+    ArmLeftover(target_);
+    const auto fail = [&](int error) {
+        sys.close(out);
+        sys.unlink(target_.constData());
+        DisarmLeftover();
+        CloseQuietly();
+        throw FileFault(error, FileOp::Data);
+    };
+    std::array<char, 64 * 1024> buffer{};
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = sys.pread(fd_, buffer.data(), buffer.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        if (n == 0) break;
+        offset += n;
+        std::string_view rest(buffer.data(), static_cast<size_t>(n));
+        while (!rest.empty()) {
+            const ssize_t w = sys.write(out, rest.data(), rest.size());
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) fail(errno);
+            if (w == 0) fail(EIO);
+            rest.remove_prefix(static_cast<size_t>(w));
+        }
+    }
+    if (sys.fsync(out) != 0) fail(errno);
+    if (sys.close(out) != 0 && errno != EINTR) {
+        const int error = errno;
+        sys.unlink(target_.constData());
+        DisarmLeftover();
+        CloseQuietly();
+        throw FileFault(error, FileOp::Data);
+    }
+    DisarmLeftover();
+    placed_ = Placed::Copied;
+    CloseQuietly();  // the temporary goes
     return true;
 }
 
 void TextFile::DiscardTemporary() noexcept {
     if (temporary_.isEmpty()) return;
     SystemFileCalls().unlink(temporary_.constData());
+    DisarmLeftover();
     temporary_.clear();
 }
 
@@ -159,7 +317,7 @@ size_t TextFile::Read(char* buffer, size_t capacity) {
     for (;;) {
         const ssize_t n = SystemFileCalls().read(fd_, buffer, capacity);
         if (n >= 0) return static_cast<size_t>(n);
-        if (errno != EINTR) throw FileFault(errno);
+        if (errno != EINTR) throw FileFault(errno, FileOp::Data);
     }
 }
 
@@ -168,10 +326,10 @@ void TextFile::Write(std::string_view text) {
         const ssize_t n = SystemFileCalls().write(fd_, text.data(), text.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileFault(errno);
+            throw FileFault(errno, FileOp::Data);
         }
         // A write that takes nothing would be tried for ever.
-        if (n == 0) throw FileFault(EIO);
+        if (n == 0) throw FileFault(EIO, FileOp::Data);
         text.remove_prefix(static_cast<size_t>(n));
     }
 }
@@ -187,7 +345,8 @@ int TextFile::Release() noexcept {
 
 void TextFile::Close() {
     if (fd_ < 0) return;
-    if (SystemFileCalls().close(Release()) != 0 && errno != EINTR) throw FileFault(errno);
+    if (SystemFileCalls().close(Release()) != 0 && errno != EINTR)
+        throw FileFault(errno, FileOp::Data);
 }
 
 void TextFile::CloseQuietly() noexcept {

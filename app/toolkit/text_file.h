@@ -15,10 +15,17 @@
 
 namespace vektoria {
 
+// What a failing call was doing: finding or making a name (opening,
+// creating, linking, renaming), or moving data (reading, writing, flushing,
+// closing).  The same error number reads differently: a missing folder is
+// "path not found" for a name, EINVAL a bad name there but an I/O fault in
+// data.
+enum class FileOp { Name, Data };
+
 // A file fault that ends the command; what() is its text in UTF-8.
 class FileFault : public std::exception {
   public:
-    explicit FileFault(int error);
+    FileFault(int error, FileOp op);
     const char* what() const noexcept override { return text_.c_str(); }
 
   private:
@@ -29,11 +36,15 @@ class FileFault : public std::exception {
 struct FileCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*read)(int fd, void* buffer, size_t count);
+    ssize_t (*pread)(int fd, void* buffer, size_t count, off_t offset);
     ssize_t (*write)(int fd, const void* buffer, size_t count);
     int (*close)(int fd);
     int (*fstat)(int fd, struct stat* info);
+    int (*lstat)(const char* path, struct stat* info);
+    int (*access)(const char* path, int mode);
     int (*fsync)(int fd);
     int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags);
+    int (*renameat2)(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
     int (*unlink)(const char* path);
 };
 FileCalls& SystemFileCalls();
@@ -50,14 +61,21 @@ class TextFile {
     [[nodiscard]] bool OpenRead(const QString& name);
     // Starts a new file for `name`: false when the name exists already
     // (nothing is emptied).  Other failures are faults.  The text goes into
-    // an unnamed file in the same folder (or a hidden temporary where the
-    // file system has no unnamed files), which only Commit() puts under the
-    // name, so that a fault never leaves a partial file there.
+    // an unnamed file in the same folder (where the file system has them
+    // and /proc can link them), else into a hidden temporary beside it,
+    // which only Commit() puts under the name, so that a fault never leaves
+    // a partial file there.
     [[nodiscard]] bool CreateNew(const QString& name);
-    // Flushes the new file to the disk and links it under its name if that
+    // How Commit() put the last file under its name.
+    enum class Placed { Linked, Renamed, Copied };
+    // Flushes the new file to the disk and puts it under its name if that
     // is still free; false when the name was taken meanwhile (the new file
-    // is then discarded).  Faults when the disk reports an error.
+    // is then discarded).  Faults when the disk reports an error.  Where
+    // the file system has neither hard links nor a rename that keeps an
+    // existing name, the name itself is created and the text copied into
+    // it; a fault then removes it again.
     [[nodiscard]] bool Commit();
+    Placed LastPlaced() const { return placed_; }
 
     // Reads up to `capacity` bytes of a file opened for reading; 0 at its
     // end.  Faults when the system reports an error.
@@ -77,8 +95,11 @@ class TextFile {
 
     // Removes a hidden temporary, if one was made.
     void DiscardTemporary() noexcept;
+    // The last step for file systems without links or a keeping rename.
+    [[nodiscard]] bool CopyUnderTheName();
 
     int fd_ = -1;
+    Placed placed_ = Placed::Linked;
     QByteArray target_;     // the name a new file goes under
     QByteArray temporary_;  // its hidden temporary name, if it has one
 };
