@@ -12,6 +12,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <utility>
 
 namespace vektoria {
 
@@ -64,12 +65,16 @@ int Renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 // SIGHUP and SIGINT remove it before they end the program, so that a
 // logout or a Ctrl+C in the middle of a Save leaves nothing behind.
 // The handler only unlinks a path prepared beforehand.
-std::array<char, PATH_MAX> gLeftover{};
-volatile std::sig_atomic_t gLeftoverArmed = 0;
+// Two paths at most: the hidden temporary, and the name the last step is
+// copying into.
+enum Leftover { kTemporary, kCopy, kLeftovers };
+std::array<std::array<char, PATH_MAX>, kLeftovers> gLeftover{};
+std::array<volatile std::sig_atomic_t, kLeftovers> gLeftoverArmed{};
 constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGHUP, SIGINT};
 
 extern "C" void RemoveLeftoverAndEnd(int signal) {
-    if (gLeftoverArmed) ::unlink(gLeftover.data());
+    for (size_t i = 0; i < kLeftovers; ++i)
+        if (gLeftoverArmed[i]) ::unlink(gLeftover[i].data());
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -90,15 +95,16 @@ void InstallLeftoverHandlers() {
     (void)installed;
 }
 
-void ArmLeftover(const QByteArray& path) {
-    if (static_cast<size_t>(path.size()) >= gLeftover.size()) return;
+void ArmLeftover(Leftover which, const QByteArray& path) {
+    std::array<char, PATH_MAX>& slot = gLeftover[which];
+    if (static_cast<size_t>(path.size()) >= slot.size()) return;
     InstallLeftoverHandlers();
-    gLeftoverArmed = 0;
-    std::memcpy(gLeftover.data(), path.constData(), static_cast<size_t>(path.size()) + 1);
-    gLeftoverArmed = 1;
+    gLeftoverArmed[which] = 0;
+    std::memcpy(slot.data(), path.constData(), static_cast<size_t>(path.size()) + 1);
+    gLeftoverArmed[which] = 1;
 }
 
-void DisarmLeftover() { gLeftoverArmed = 0; }
+void DisarmLeftover(Leftover which) { gLeftoverArmed[which] = 0; }
 
 // A part of a temporary's name that no leftover of an earlier run holds.
 QByteArray RandomPart() {
@@ -176,6 +182,12 @@ bool NoHardLinks(int error) {
 // Whether a rename that keeps an existing name is not offered.
 bool NoKeepingRename(int error) { return error == EINVAL || error == ENOSYS; }
 
+// Whether linking through /proc failed for want of /proc or of links,
+// rather than for a fault of the disk.
+bool LinkPathUnusable(int error) {
+    return error == ENOENT || error == EACCES || error == EINVAL || NoHardLinks(error);
+}
+
 // An unnamed file is only of use where it can be linked through /proc.
 bool UnnamedFilesLinkable() { return SystemFileCalls().access("/proc/self/fd", X_OK) == 0; }
 
@@ -201,18 +213,7 @@ bool TextFile::CreateNew(const QString& name) {
         if (fd < 0 && !NoUnnamedFiles(errno)) throw FileFault(errno, FileOp::Name);
     }
     // Else a hidden temporary beside the target, under a name no one holds.
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary_ = folder + "/.vektoria-" + RandomPart() + ".tmp";
-        ArmLeftover(temporary_);
-        fd = sys.open(temporary_.constData(), O_CREAT | O_EXCL | kNewFileFlags, 0666);
-        if (fd < 0) {
-            const int error = errno;  // before the name is given up
-            DisarmLeftover();
-            temporary_.clear();
-            if (error != EEXIST) throw FileFault(error, FileOp::Name);
-        }
-    }
-    if (fd < 0) throw FileFault(EEXIST, FileOp::Name);
+    if (fd < 0) fd = OpenHiddenTemporary(folder);
     fd_ = fd;
     target_ = *path;
     return true;
@@ -221,38 +222,98 @@ bool TextFile::CreateNew(const QString& name) {
 bool TextFile::Commit() {
     FileCalls& sys = SystemFileCalls();
     if (sys.fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
-    int error = 0;
     if (temporary_.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         if (sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(),
-                       AT_SYMLINK_FOLLOW) != 0)
-            error = errno;
-        placed_ = Placed::Linked;
-    } else if (sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0) ==
-               0) {
+                       AT_SYMLINK_FOLLOW) == 0) {
+            placed_ = Placed::Linked;
+            sys.close(Release());
+            return true;
+        }
+        const int error = errno;
+        if (!LinkPathUnusable(error)) return Refused(error);
+        // The unnamed file cannot be linked here after all: its text moves
+        // to a hidden temporary, which takes the steps below.
+        MoveToHiddenTemporary();
+    }
+    if (sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0) == 0) {
         placed_ = Placed::Linked;
     } else if (!NoHardLinks(errno)) {
-        error = errno;
+        return Refused(errno);
     } else if (sys.renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(),
                              RENAME_NOREPLACE) == 0) {
         // The temporary is the file now: nothing is left to remove.
-        DisarmLeftover();
+        DisarmLeftover(kTemporary);
         temporary_.clear();
         placed_ = Placed::Renamed;
     } else if (NoKeepingRename(errno)) {
         return CopyUnderTheName();
     } else {
-        error = errno;
-    }
-    // Neither link() nor the rename ever replaces an existing name.
-    if (error != 0) {
-        CloseQuietly();
-        if (error == EEXIST) return false;
-        throw FileFault(error, FileOp::Name);
+        return Refused(errno);
     }
     DiscardTemporary();  // the file stays under its name
     sys.close(Release());
     return true;
+}
+
+// Neither link() nor the rename ever replaces an existing name: EEXIST
+// means the name was taken meanwhile.
+bool TextFile::Refused(int error) {
+    CloseQuietly();
+    if (error == EEXIST) return false;
+    throw FileFault(error, FileOp::Name);
+}
+
+void TextFile::MoveToHiddenTemporary() {
+    const int unnamed = fd_;
+    fd_ = -1;
+    try {
+        fd_ = OpenHiddenTemporary(FolderOf(target_));
+        CopyText(unnamed, fd_);
+        if (SystemFileCalls().fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
+    } catch (...) {
+        SystemFileCalls().close(unnamed);
+        CloseQuietly();
+        throw;
+    }
+    SystemFileCalls().close(unnamed);
+}
+
+int TextFile::OpenHiddenTemporary(const QByteArray& folder) {
+    FileCalls& sys = SystemFileCalls();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = folder + "/.vektoria-" + RandomPart() + ".tmp";
+        ArmLeftover(kTemporary, temporary_);
+        const int fd = sys.open(temporary_.constData(), O_CREAT | O_EXCL | kNewFileFlags, 0666);
+        if (fd >= 0) return fd;
+        const int error = errno;  // before the name is given up
+        DisarmLeftover(kTemporary);
+        temporary_.clear();
+        if (error != EEXIST) throw FileFault(error, FileOp::Name);
+    }
+    throw FileFault(EEXIST, FileOp::Name);
+}
+
+// The text written so far, from the start of `from` to the end of `to`.
+void TextFile::CopyText(int from, int to) {
+    FileCalls& sys = SystemFileCalls();
+    std::array<char, 64 * 1024> buffer{};
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = sys.pread(from, buffer.data(), buffer.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileFault(errno, FileOp::Data);
+        if (n == 0) return;
+        offset += n;
+        std::string_view rest(buffer.data(), static_cast<size_t>(n));
+        while (!rest.empty()) {
+            const ssize_t w = sys.write(to, rest.data(), rest.size());
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) throw FileFault(errno, FileOp::Data);
+            if (w == 0) throw FileFault(EIO, FileOp::Data);
+            rest.remove_prefix(static_cast<size_t>(w));
+        }
+    }
 }
 
 // The name itself is created, the text copied into it from the temporary
@@ -261,46 +322,29 @@ bool TextFile::CopyUnderTheName() {
     FileCalls& sys = SystemFileCalls();
     const int out =
         sys.open(target_.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
-    if (out < 0) {
-        const int error = errno;
-        CloseQuietly();
-        if (error == EEXIST) return false;
-        throw FileFault(error, FileOp::Name);
-    }
-    ArmLeftover(target_);
-    const auto fail = [&](int error) {
-        sys.close(out);
+    if (out < 0) return Refused(errno);
+    ArmLeftover(kCopy, target_);
+    bool open = true;
+    // Read through a descriptor of its own: some FUSE file systems (fusefat)
+    // hand zeros to a read on the descriptor that wrote the text.
+    int in = -1;
+    try {
+        in = sys.open(temporary_.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0);
+        if (in < 0) throw FileFault(errno, FileOp::Data);
+        CopyText(in, out);
+        sys.close(std::exchange(in, -1));
+        if (sys.fsync(out) != 0) throw FileFault(errno, FileOp::Data);
+        open = false;
+        if (sys.close(out) != 0 && errno != EINTR) throw FileFault(errno, FileOp::Data);
+    } catch (const FileFault&) {
+        if (in >= 0) sys.close(in);
+        if (open) sys.close(out);
         sys.unlink(target_.constData());
-        DisarmLeftover();
+        DisarmLeftover(kCopy);
         CloseQuietly();
-        throw FileFault(error, FileOp::Data);
-    };
-    std::array<char, 64 * 1024> buffer{};
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t n = sys.pread(fd_, buffer.data(), buffer.size(), offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno);
-        if (n == 0) break;
-        offset += n;
-        std::string_view rest(buffer.data(), static_cast<size_t>(n));
-        while (!rest.empty()) {
-            const ssize_t w = sys.write(out, rest.data(), rest.size());
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) fail(errno);
-            if (w == 0) fail(EIO);
-            rest.remove_prefix(static_cast<size_t>(w));
-        }
+        throw;
     }
-    if (sys.fsync(out) != 0) fail(errno);
-    if (sys.close(out) != 0 && errno != EINTR) {
-        const int error = errno;
-        sys.unlink(target_.constData());
-        DisarmLeftover();
-        CloseQuietly();
-        throw FileFault(error, FileOp::Data);
-    }
-    DisarmLeftover();
+    DisarmLeftover(kCopy);
     placed_ = Placed::Copied;
     CloseQuietly();  // the temporary goes
     return true;
@@ -309,7 +353,7 @@ bool TextFile::CopyUnderTheName() {
 void TextFile::DiscardTemporary() noexcept {
     if (temporary_.isEmpty()) return;
     SystemFileCalls().unlink(temporary_.constData());
-    DisarmLeftover();
+    DisarmLeftover(kTemporary);
     temporary_.clear();
 }
 

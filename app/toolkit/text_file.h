@@ -97,6 +97,11 @@ class TextFile {
     void DiscardTemporary() noexcept;
     // The last step for file systems without links or a keeping rename.
     [[nodiscard]] bool CopyUnderTheName();
+    [[nodiscard]] bool Refused(int error);
+    void MoveToHiddenTemporary();
+    // A new hidden temporary in `folder`, opened for reading and writing.
+    [[nodiscard]] int OpenHiddenTemporary(const QByteArray& folder);
+    static void CopyText(int from, int to);
 
     int fd_ = -1;
     Placed placed_ = Placed::Linked;
