@@ -16,6 +16,7 @@ namespace {
 
 const QString kPromptLine = QStringLiteral("Bitte Dateinamen angeben:");
 const QString kDefaultName = QStringLiteral("Gls.txt");
+constexpr size_t kReadBuffer = size_t{64} << 10;
 
 // The file's tokens go into the input grids.
 class GridSink : public CellSink {
@@ -64,10 +65,12 @@ void ReadEquationFile(const QString& name) {
     ClearInputGrids();
     ClearResults();
     SetEditText(*Form1->Edit2, name);
+    const LoadBounds bounds;
     LineReader lines(
-        [](char* buffer, size_t capacity) { return EquationFile.Read(buffer, capacity); });
+        [](char* buffer, size_t capacity) { return EquationFile.Read(buffer, capacity); },
+        kReadBuffer, bounds.fileBytes);
     GridSink sink;
-    const ReadOutcome outcome = ReadEquationLines(lines, Store, sink);
+    const ReadOutcome outcome = ReadEquationLines(lines, Store, sink, bounds);
     EquationFile.Close();
     LowerExtents(Store);
     // A larger system must not pass for the part of it that fitted.

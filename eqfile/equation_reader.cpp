@@ -1,6 +1,7 @@
 #include "eqfile/equation_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "numtext/numtext.h"
@@ -18,24 +19,35 @@ class EquationScanner {
 
     // Reads the current line into the row LastRow counts.  False when the
     // line goes past the bounds; it is then cut where it went past them.
+    // The row's texts reach the sink in any case, also before a fault
+    // goes on.
     bool ScanLine(LineSource& source) {
         col_ = 0;
         token_.clear();
-        uint64_t lineBytes = 0;
-        std::string_view piece;
-        while (source.NextPiece(piece)) {
-            lineBytes += piece.size();
-            if (lineBytes > bounds_.lineBytes) return false;
-            if (!Scan(piece)) return false;
+        bool whole = false;
+        try {
+            whole = ScanPieces(source);
+        } catch (...) {
+            FlushRow();
+            throw;
         }
-        EndEquation();
-        return true;
+        FlushRow();
+        return whole;
     }
 
     bool OverCapacity() const { return overCapacity_; }
     void NoteOverCapacity() { overCapacity_ = true; }
 
   private:
+    bool ScanPieces(LineSource& source) {
+        std::string_view piece;
+        while (source.NextPiece(piece))
+            if (!Scan(piece)) return false;
+        if (source.Exceeded()) return false;  // the line goes on past the budget
+        EndEquation();
+        return true;
+    }
+
     bool Scan(std::string_view piece) {
         size_t from = 0;
         for (size_t i = 0; i < piece.size(); ++i) {
@@ -62,18 +74,28 @@ class EquationScanner {
         return true;
     }
 
-    void Keep() {
+    // The empty token, the commonest, needs no reading: it is 0.
+    static double NumberOf(const std::string& text) {
+        return text.empty() ? 0.0 : TextToNumber(text);
+    }
+
+    // The token's text waits in the row for the sink; its number goes into
+    // the store at once.  The text is set aside before the number is made,
+    // so that the text of a token whose number faults reaches the grid.
+    const std::string& KeepIn(std::string& cell) {
         kept_ += token_.size();
+        cell.swap(token_);
         token_.clear();
+        return cell;
     }
 
     void EndCoefficient() {
         const int32_t row = store_.LastRow;
         if (col_ < StoreCapacity) {
-            sink_.SetCoefficient(col_, row, token_);
-            store_.Factors[row][col_] = TextToNumber(token_);
+            const auto col = static_cast<size_t>(col_);
+            written_[col] = true;
+            store_.Factors[row][col] = NumberOf(KeepIn(pending_[col]));
             ++col_;
-            Keep();
         } else {
             // Positions beyond the store are only noted: the counter stops
             // at the first of them and is never used as an index there.
@@ -86,15 +108,29 @@ class EquationScanner {
         const int32_t row = store_.LastRow;
         store_.LastCol = std::max(store_.LastCol, col_);
         col_ = 0;
-        sink_.SetConstant(row, token_);
-        store_.Constants[row] = TextToNumber(token_);
-        Keep();
+        constantWritten_ = true;
+        store_.Constants[row] = NumberOf(KeepIn(pendingConstant_));
+    }
+
+    void FlushRow() {
+        const int32_t row = store_.LastRow;
+        for (size_t c = 0; c < pending_.size(); ++c) {
+            if (!written_[c]) continue;
+            sink_.SetCoefficient(static_cast<int>(c), row, pending_[c]);
+            written_[c] = false;
+        }
+        if (constantWritten_) sink_.SetConstant(row, pendingConstant_);
+        constantWritten_ = false;
     }
 
     EquationStore& store_;
     CellSink& sink_;
     const LoadBounds& bounds_;
     std::string token_;
+    std::array<std::string, StoreCapacity> pending_;  // the row's texts, by column
+    std::array<bool, StoreCapacity> written_{};
+    std::string pendingConstant_;
+    bool constantWritten_ = false;
     size_t kept_ = 0;  // bytes of token text handed to the sink so far
     int32_t col_ = 0;  // at most StoreCapacity
     bool overCapacity_ = false;
@@ -119,6 +155,7 @@ ReadOutcome ReadEquationLines(LineSource& source, EquationStore& store, CellSink
             }
             ++store.LastRow;
         }
+        if (source.Exceeded()) scanner.NoteOverCapacity();  // stopped at the budget
     } catch (...) {
         // The counting values stay, but must still name rows and columns
         // of the store.

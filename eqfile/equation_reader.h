@@ -28,9 +28,9 @@ struct LoadBounds {
     // The token texts that one Load holds, all together; so also the
     // longest token that is kept whole (tens of MB still are).
     size_t keptText = size_t{32} << 20;
-    // The longest line that is scanned; separators beyond the store's
-    // columns are only counted, never kept.
-    uint64_t lineBytes = uint64_t{64} << 20;
+    // The bytes that one Load reads of a file, all lines and every byte
+    // together (carriage returns too): the line reader's budget.
+    uint64_t fileBytes = uint64_t{64} << 20;
 };
 
 enum class ReadOutcome {
@@ -42,7 +42,10 @@ enum class ReadOutcome {
 
 // Reads every line of `source` into the sink and the store: LastRow counts
 // the lines read from 0, LastCol holds the greatest count of coefficient
-// positions of a line.  Nothing past the store or the bounds is stored.
+// positions of a line.  Nothing past the store or the bounds is stored; a
+// source that stopped at its budget counts as too large.  The sink gets
+// each row's texts once, when its line ends (or is cut, or a fault ends
+// the reading), so that separators cost no more than other bytes.
 // When a fault ends the reading, the extents keep their counting values,
 // but never beyond the store's last row and column.
 [[nodiscard]] ReadOutcome ReadEquationLines(LineSource& source, EquationStore& store,

@@ -16,15 +16,31 @@ std::string ReadWholeLine(LineSource& source) {
     return line;
 }
 
-LineReader::LineReader(Fill fill, size_t bufferSize)
-    : fill_(std::move(fill)), buffer_(std::max<size_t>(bufferSize, 1)) {}
+LineReader::LineReader(Fill fill, size_t bufferSize, uint64_t budget)
+    : fill_(std::move(fill)), buffer_(std::max<size_t>(bufferSize, 1)), budget_(budget) {}
 
 bool LineReader::Available() {
     if (pos_ < len_) return true;
-    if (exhausted_) return false;
+    if (exhausted_) {
+        cut_ = overBudget_;
+        return false;
+    }
     pos_ = 0;
-    len_ = fill_(buffer_.data(), buffer_.size());
-    if (len_ == 0) exhausted_ = true;
+    // One byte beyond the budget tells a file that goes on from one that
+    // ends exactly there; it is never handed out.
+    const uint64_t room = budget_ - taken_ + (budget_ < UINT64_MAX ? 1 : 0);
+    len_ = fill_(buffer_.data(), static_cast<size_t>(std::min<uint64_t>(buffer_.size(), room)));
+    taken_ += len_;
+    if (taken_ > budget_) {
+        overBudget_ = true;
+        exhausted_ = true;
+        len_ -= static_cast<size_t>(taken_ - budget_);
+        taken_ = budget_;
+    }
+    if (len_ == 0) {
+        exhausted_ = true;
+        cut_ = overBudget_;
+    }
     return len_ > 0;
 }
 

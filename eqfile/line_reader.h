@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ class LineSource {
     // the next call), or false when the line has ended; its ending is then
     // consumed.
     virtual bool NextPiece(std::string_view& piece) = 0;
+    // True once the source stopped at its byte budget with bytes left: the
+    // end it reported then was no end of the file.
+    virtual bool Exceeded() const { return false; }
 };
 
 // The current line whole: for short lines and for tests.
@@ -34,10 +38,16 @@ class LineReader : public LineSource {
     // Faults travel as exceptions.
     using Fill = std::function<size_t(char* buffer, size_t capacity)>;
 
-    explicit LineReader(Fill fill, size_t bufferSize = size_t{64} << 10);
+    // At most `budget` bytes are taken from `fill`, every byte counting
+    // (carriage returns too); a file with more reads as cut there.
+    explicit LineReader(Fill fill, size_t bufferSize = size_t{64} << 10,
+                        uint64_t budget = UINT64_MAX);
 
     bool AtEnd() override;
     bool NextPiece(std::string_view& piece) override;
+    bool Exceeded() const override { return cut_; }
+    // The bytes taken from `fill` so far.
+    uint64_t Taken() const { return taken_; }
 
   private:
     bool Available();  // refills when the buffer is used up; false at the end
@@ -47,6 +57,10 @@ class LineReader : public LineSource {
     size_t pos_ = 0;
     size_t len_ = 0;
     bool exhausted_ = false;
+    uint64_t budget_;
+    uint64_t taken_ = 0;
+    bool overBudget_ = false;  // the fill had more than the budget
+    bool cut_ = false;         // and everything within it was handed out
 };
 
 }  // namespace vektoria

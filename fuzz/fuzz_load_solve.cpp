@@ -25,6 +25,7 @@ class FailingSource : public vektoria::LineSource {
         return lines_.AtEnd();
     }
     bool NextPiece(std::string_view& piece) override { return lines_.NextPiece(piece); }
+    bool Exceeded() const override { return lines_.Exceeded(); }
 
   private:
     vektoria::LineSource& lines_;
@@ -59,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     const int faultAt = data[0] % 16;  // 12 and above: no fault
     const vektoria::LoadBounds bounds{.keptText = 8 + size_t{data[1]},
-                                      .lineBytes = 16 + uint64_t{data[2]}};
-    vektoria::LineReader reader =
-        MemoryReader(std::string(reinterpret_cast<const char*>(data + 3), size - 3), 5);
+                                      .fileBytes = 16 + uint64_t{data[2]}};
+    vektoria::LineReader reader = MemoryReader(
+        std::string(reinterpret_cast<const char*>(data + 3), size - 3), 5, bounds.fileBytes);
     FailingSource source(reader, faultAt);
     vektoria::EquationStore store{};
     // What a previous solve may have left: the largest extents.
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::runtime_error&) {
     } catch (const vektoria::ArithFault&) {
     }
+    // A Load reads no more than its budget, whatever the bytes.
+    FUZZ_CHECK(reader.Taken() <= bounds.fileBytes);
     FUZZ_CHECK(store.LastRow >= -1 && store.LastRow <= 9);
     FUZZ_CHECK(store.LastCol >= -1 && store.LastCol <= 9);
     NullView view;

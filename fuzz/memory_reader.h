@@ -3,13 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "eqfile/line_reader.h"
 
-inline vektoria::LineReader MemoryReader(std::string bytes, size_t refill) {
+inline vektoria::LineReader MemoryReader(std::string bytes, size_t refill,
+                                         uint64_t budget = UINT64_MAX) {
     auto pos = std::make_shared<size_t>(0);
     auto data = std::make_shared<std::string>(std::move(bytes));
     return vektoria::LineReader(
@@ -19,5 +21,5 @@ inline vektoria::LineReader MemoryReader(std::string bytes, size_t refill) {
             *pos += n;
             return n;
         },
-        refill);
+        refill, budget);
 }

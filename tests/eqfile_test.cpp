@@ -21,7 +21,7 @@ using std::string_literals::operator""s;
 
 // A reader over bytes in memory, handing them out in small pieces so that
 // line endings fall across refills.
-LineReader MemoryReader(const std::string& bytes, size_t piece) {
+LineReader MemoryReader(const std::string& bytes, size_t piece, uint64_t budget = UINT64_MAX) {
     auto pos = std::make_shared<size_t>(0);
     return LineReader(
         [bytes, pos, piece](char* buffer, size_t capacity) {
@@ -30,7 +30,7 @@ LineReader MemoryReader(const std::string& bytes, size_t piece) {
             *pos += n;
             return n;
         },
-        piece);
+        piece, budget);
 }
 
 std::vector<std::string> Lines(const std::string& bytes, size_t piece) {
@@ -121,8 +121,9 @@ struct Read {
 // Reads as Load does: the lines, then (the file closed) the extents lowered.
 Read ReadBytes(const std::string& bytes, const LoadBounds& bounds = {}, size_t piece = 4096) {
     Read r;
-    LineReader reader = MemoryReader(bytes, piece);
+    LineReader reader = MemoryReader(bytes, piece, bounds.fileBytes);
     r.tooLarge = ReadEquationLines(reader, r.store, r.sink, bounds) == ReadOutcome::TooLarge;
+    EXPECT_LE(reader.Taken(), bounds.fileBytes);
     LowerExtents(r.store);
     return r;
 }
@@ -257,42 +258,50 @@ TEST_P(CutFiles, KeepTheLinesBeforeTheBoundAndSaySo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutFiles,
     testing::Values(
-        BoundCase{.name = "WithinTheBounds", .file = "12345=1\n1=2\n3=4\n",
-                  .bounds = {.keptText = 12, .lineBytes = 7},
+        BoundCase{.name = "FileExactlyAtTheBudget", .file = "12345=1\n1=2\n3=4\n",
+                  .bounds = {.keptText = 12, .fileBytes = 16},
                   .lastRow = 2, .lastCol = 0, .constants = {"1", "2", "4"}},
+        BoundCase{.name = "OneByteOverTheBudget", .file = "12345=1\n1=2\n3=4\n",
+                  .bounds = {.keptText = 12, .fileBytes = 15},
+                  .lastRow = 1, .lastCol = 0, .constants = {"1", "2"}},
+        BoundCase{.name = "CarriageReturnsCount", .file = "1=2\n\r\r\r\r\r\r\r\r3=4\n",
+                  .bounds = {.keptText = 100, .fileBytes = 12},
+                  .lastRow = 0, .lastCol = 0, .constants = {"2"}},
         BoundCase{.name = "TokenPastTheKeptText", .file = "1=2\n1234567890123=1\n5=6\n",
-                  .bounds = {.keptText = 12, .lineBytes = 100},
+                  .bounds = {.keptText = 12, .fileBytes = 100},
                   .lastRow = 0, .lastCol = 0, .constants = {"2"}},
         BoundCase{.name = "KeptTextRunsOutOnTheThirdLine", .file = "1234=1\n1234=2\n1234=3\n",
-                  .bounds = {.keptText = 12, .lineBytes = 100},
+                  .bounds = {.keptText = 12, .fileBytes = 100},
                   .lastRow = 1, .lastCol = 0, .constants = {"1", "2"}},
-        BoundCase{.name = "LinePastItsBound", .file = "1=2\n          =3\n",
-                  .bounds = {.keptText = 100, .lineBytes = 8},
+        BoundCase{.name = "LinePastTheBudget", .file = "1=2\n          =3\n",
+                  .bounds = {.keptText = 100, .fileBytes = 8},
                   .lastRow = 0, .lastCol = 0, .constants = {"2"}},
         BoundCase{.name = "TokenBeyondTheColumnsCountsToo",
                   .file = "0 1 2 3 4 5 6 7 8 9 1234567890123456=1\n",
-                  .bounds = {.keptText = 25, .lineBytes = 100},
+                  .bounds = {.keptText = 25, .fileBytes = 100},
                   .lastRow = -1, .lastCol = -1, .constants = {}}),
     test::CaseName{});
 // clang-format on
 
 // Billions of separators, made as they are read: the line is cut at its
 // bound and the column counter never wraps.
-TEST(ReadEquations, TwoToTheThirtyOneBlanksEndAtTheLineBound) {
+TEST(ReadEquations, TwoToTheThirtyOneBlanksEndAtTheBudget) {
     const uint64_t blanks = uint64_t{1} << 31;
     uint64_t produced = 0;
-    LineReader reader([&](char* buffer, size_t capacity) -> size_t {
-        if (produced >= blanks) return 0;
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(capacity, blanks - produced));
-        std::memset(buffer, ' ', n);
-        produced += n;
-        return n;
-    });
+    LineReader reader(
+        [&](char* buffer, size_t capacity) -> size_t {
+            if (produced >= blanks) return 0;
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(capacity, blanks - produced));
+            std::memset(buffer, ' ', n);
+            produced += n;
+            return n;
+        },
+        size_t{64} << 10, LoadBounds{}.fileBytes);
     EquationStore store{};
     MapSink sink;
     EXPECT_EQ(ReadEquationLines(reader, store, sink), ReadOutcome::TooLarge);
     LowerExtents(store);
-    EXPECT_LE(produced, LoadBounds{}.lineBytes + (64 << 10));
+    EXPECT_LE(produced, LoadBounds{}.fileBytes + 1);
     EXPECT_EQ(store.LastRow, -1);
     EXPECT_EQ(store.LastCol, -1);
     for (const auto& [key, text] : sink.coefficients) EXPECT_LT(key.second, StoreCapacity);
