@@ -203,9 +203,7 @@ void GridCell::SetMark(const QString& why) {
 
 bool GridCell::ShownCut() const {
     if (grid_.Cell(col_, row_).size() > text().size()) return true;
-    const int room =
-        contentsRect().width() - textMargins().left() - textMargins().right() - 2 * kEditorMargin;
-    return fontMetrics().horizontalAdvance(text().left(kMostShown)) > room;
+    return fontMetrics().horizontalAdvance(text().left(kMostShown)) > TextRoom();
 }
 
 void GridCell::focusInEvent(QFocusEvent* event) {
@@ -456,7 +454,9 @@ void StringGrid::Put(int col, int row, const QString& text) {
     GridCell* editor = CellEditor(col, row);
     if (!editor) return;
     editor->setReadOnly(EditorReadOnly(text));
-    const QString shown = text.left(kEditLimit);
+    // A text too long to edit shows only as much as a cell can: laying out
+    // tens of thousands of characters to show ten costs more than the Load.
+    const QString shown = text.size() > kEditLimit ? text.left(kMostShown) : text;
     if (editor->text() != shown) {
         editor->setText(shown);
         if (!editor->hasFocus()) editor->ShowFromStart();
