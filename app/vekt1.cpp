@@ -84,7 +84,11 @@ QString NumberText(double value, int width) {
     return FromBytes(NumberToText(value, width, kDecimals));
 }
 
-double CellNumber(const QString& text) { return TextToNumber(ToBytes(text)); }
+// The number of a cell, read from its bytes.
+double CellNumber(const StringGrid& grid, int col, int row) {
+    const QByteArray bytes = grid.CellLatin1(col, row);
+    return TextToNumber(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
 
 // The coefficient grid shows 6 × 6 of the system it holds.
 QString FactorsHint() {
@@ -282,8 +286,9 @@ void ShowNotice() {
     SetEditText(*Form1->Edit1, QString::fromLatin1(notice) + kNoticeDate);
 }
 
-QString CellVerdict(const QString& text) {
-    const NumberReading reading = ReadNumber(ToBytes(text));
+QString CellVerdict(QByteArrayView text) {
+    const NumberReading reading =
+        ReadNumber(std::string_view(text.data(), static_cast<size_t>(text.size())));
     if (reading.overflow) return QStringLiteral("Gelesen als: Gleitkommaüberlauf");
     if (reading.wellFormed) return {};
     return QStringLiteral("Gelesen als ") + FromBytes(ShortestNumberText(reading.value));
@@ -316,15 +321,14 @@ void ReadGrids() {
     StringGrid& constants = *Form1->StringGrid2;
     for (int r = 0; r < kTransferSize; ++r) {
         for (int c = 0; c < kTransferSize; ++c) {
-            const QString text = factors.Cell(c, r);
-            Store.Factors[r][c] = CellNumber(text);
-            if (!text.isEmpty()) {  // a lone blank counts too
+            Store.Factors[r][c] = CellNumber(factors, c, r);
+            if (factors.CellSize(c, r) > 0) {  // a lone blank counts too
                 if (r > Store.LastRow) Store.LastRow = r;
                 if (c > Store.LastCol) Store.LastCol = c;
             }
         }
     }
-    for (int r = 0; r < kTransferSize; ++r) Store.Constants[r] = CellNumber(constants.Cell(0, r));
+    for (int r = 0; r < kTransferSize; ++r) Store.Constants[r] = CellNumber(constants, 0, r);
 }
 
 void ShowEchelon(const EquationStore& store) {

@@ -109,7 +109,7 @@ void SetEditText(QLineEdit& edit, const QString& text);
 void ShowNotice();
 // What a cell's text is marked with when it is not read whole as a number
 // ("Gelesen als 15"), or "" when it is.
-[[nodiscard]] QString CellVerdict(const QString& text);
+[[nodiscard]] QString CellVerdict(QByteArrayView text);
 // The results of the last solve, rows 0 to its last, each text whole.
 [[nodiscard]] QStringList LastResults();
 void CopyResults();

@@ -22,15 +22,21 @@ constexpr size_t kReadBuffer = size_t{64} << 10;
 class GridSink : public CellSink {
   public:
     void SetCoefficient(int col, int row, std::string_view text) override {
-        Form1->StringGrid1->SetCell(col, row, FromBytes(text));
+        Form1->StringGrid1->SetCellLatin1(col, row, Bytes(text));
     }
     void SetConstant(int row, std::string_view text) override {
-        Form1->StringGrid2->SetCell(0, row, FromBytes(text));
+        Form1->StringGrid2->SetCellLatin1(0, row, Bytes(text));
+    }
+
+  private:
+    static QByteArray Bytes(std::string_view text) {
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     }
 };
 
 std::string CellBytes(const StringGrid& grid, int col, int row) {
-    return ToBytes(grid.Cell(col, row));
+    const QByteArray bytes = grid.CellLatin1(col, row);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace

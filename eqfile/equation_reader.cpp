@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "eqfile/stop_finder.h"
 #include "numtext/numtext.h"
 
 namespace vektoria {
@@ -49,13 +50,12 @@ class EquationScanner {
     }
 
     bool Scan(std::string_view piece) {
+        separators_.Reset(piece.data(), piece.size());
         size_t from = 0;
-        for (size_t i = 0; i < piece.size(); ++i) {
-            const char ch = piece[i];
-            if (ch != ' ' && ch != '=' && ch != '#') continue;
+        for (size_t i = separators_.Next(0); i < piece.size(); i = separators_.Next(from)) {
             if (!Append(piece.substr(from, i - from))) return false;
             from = i + 1;
-            if (ch == '#')
+            if (piece[i] == '#')
                 EndEquation();
             else
                 EndCoefficient();
@@ -127,6 +127,7 @@ class EquationScanner {
     CellSink& sink_;
     const LoadBounds& bounds_;
     std::string token_;
+    StopFinder<3> separators_{{' ', '=', '#'}};
     std::array<std::string, StoreCapacity> pending_;  // the row's texts, by column
     std::array<bool, StoreCapacity> written_{};
     std::string pendingConstant_;

@@ -37,6 +37,7 @@ bool LineReader::Available() {
         len_ -= static_cast<size_t>(taken_ - budget_);
         taken_ = budget_;
     }
+    stops_.Reset(buffer_.data(), len_);
     if (len_ == 0) {
         exhausted_ = true;
         cut_ = overBudget_;
@@ -48,18 +49,16 @@ bool LineReader::AtEnd() { return !Available() || buffer_[pos_] == kCtrlZ; }
 
 bool LineReader::NextPiece(std::string_view& piece) {
     while (Available()) {
-        const char* begin = buffer_.data() + pos_;
-        const char* end = buffer_.data() + len_;
-        const char* stop = std::find_if(
-            begin, end, [](char ch) { return ch == '\n' || ch == '\r' || ch == kCtrlZ; });
-        if (stop != begin) {
-            piece = std::string_view(begin, static_cast<size_t>(stop - begin));
-            pos_ += piece.size();
+        const size_t stop = stops_.Next(pos_);
+        if (stop != pos_) {
+            piece = std::string_view(buffer_.data() + pos_, stop - pos_);
+            pos_ = stop;
             return true;
         }
-        if (*stop == kCtrlZ) return false;  // ends the line, and the file at the next end test
-        ++pos_;                             // a carriage return is dropped wherever it stands
-        if (*stop == '\n') return false;
+        const char ch = buffer_[pos_];
+        if (ch == kCtrlZ) return false;  // ends the line, and the file at the next end test
+        ++pos_;                          // a carriage return is dropped wherever it stands
+        if (ch == '\n') return false;
     }
     return false;
 }

@@ -4,12 +4,15 @@
 // in, so that no line, however long, has to be held whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "eqfile/stop_finder.h"
 
 namespace vektoria {
 
@@ -51,6 +54,9 @@ class LineReader : public LineSource {
 
   private:
     bool Available();  // refills when the buffer is used up; false at the end
+
+    // Where a piece ends: line feed, carriage return, Ctrl-Z.
+    StopFinder<3> stops_{{'\n', '\r', char{26}}};
 
     Fill fill_;
     std::vector<char> buffer_;

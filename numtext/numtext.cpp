@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -45,13 +46,45 @@ struct Scan {
     size_t significant = 0;
 };
 
+// Eight bytes at `p`, for runs of digits taken a word at a time.
+uint64_t Word(const char* p) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+
+// Whether all eight bytes of a word are digits: the high nibble of each is
+// 3, and adding 6 to the low nibble carries out of none.
+bool AllDigits(uint64_t w) {
+    return (w & (0xF0 * kEachByte)) == 0x30 * kEachByte &&
+           (((w & (0x0F * kEachByte)) + 0x06 * kEachByte) & (0xF0 * kEachByte)) == 0;
+}
+
+// Skips the run of `'0'` (or of any digits) from i, a word at a time where
+// the text is long: files bring tokens of hundreds of thousands of digits.
+size_t SkipZeros(std::string_view text, size_t i) {
+    while (i + 8 <= text.size() && Word(text.data() + i) == '0' * kEachByte) i += 8;
+    while (i < text.size() && text[i] == '0') ++i;
+    return i;
+}
+
+size_t SkipDigits(std::string_view text, size_t i) {
+    while (i + 8 <= text.size() && AllDigits(Word(text.data() + i))) i += 8;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
+}
+
 std::string_view TakeDigits(std::string_view text, size_t& i, Scan& scan) {
     const size_t begin = i;
-    const size_t end = text.size();
-    if (scan.significant == 0)
-        for (; i < end && text[i] == '0'; ++i) ++scan.leadingZeros;
+    if (scan.significant == 0) {
+        const size_t zerosFrom = i;
+        i = SkipZeros(text, i);
+        scan.leadingZeros += i - zerosFrom;
+    }
     const size_t digitsFrom = i;
-    while (i < end && IsDigit(text[i])) ++i;
+    i = SkipDigits(text, i);
     scan.significant += i - digitsFrom;
     return text.substr(begin, i - begin);
 }

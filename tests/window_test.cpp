@@ -192,7 +192,10 @@ TEST_F(WindowTest, OverlongTextIsKeptWholeAndCannotBeEditedShort) {
     StringGrid* g = form->StringGrid1;
     g->SetCell(1, 0, text);
     EXPECT_EQ(g->Cell(1, 0), text);
-    EXPECT_EQ(g->CellEditor(1, 0)->text().size(), StringGrid::kEditLimit);
+    // The editor shows a prefix, marked as cut; the cell keeps the whole.
+    EXPECT_TRUE(text.startsWith(g->CellEditor(1, 0)->text()));
+    EXPECT_LT(g->CellEditor(1, 0)->text().size(), text.size());
+    EXPECT_TRUE(g->CellEditor(1, 0)->ShownCut());
     EXPECT_TRUE(g->CellEditor(1, 0)->isReadOnly());
     g->CellEditor(1, 0)->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "9");

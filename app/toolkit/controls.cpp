@@ -35,8 +35,8 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
     // The caption sits on the frame line, as on a classic desktop; the line
     // stands out from the window's background under any colour scheme.
     const QPalette& pal = parent->palette();
-    const QColor line = Contrasting(pal.color(QPalette::Mid),
-                                    pal.color(parent->backgroundRole()), kMarkContrast);
+    const QColor line =
+        Contrasting(pal.color(QPalette::Mid), pal.color(parent->backgroundRole()), kMarkContrast);
     box->setStyleSheet(
         QStringLiteral(
             "QGroupBox { border: 1px solid %1; margin-top: 6px; }"

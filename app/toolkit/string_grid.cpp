@@ -202,7 +202,7 @@ void GridCell::SetMark(const QString& why) {
 }
 
 bool GridCell::ShownCut() const {
-    if (grid_.Cell(col_, row_).size() > text().size()) return true;
+    if (grid_.CellSize(col_, row_) > text().size()) return true;
     return fontMetrics().horizontalAdvance(text().left(kMostShown)) > TextRoom();
 }
 
@@ -406,7 +406,7 @@ void StringGrid::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     for (int r = 0; r < rowCount_; ++r)
         for (int c = 0; c < colCount_; ++c)
-            CellEditor(c, r)->setReadOnly(EditorReadOnly(Cell(c, r)));
+            CellEditor(c, r)->setReadOnly(EditorReadOnly(CellSize(c, r)));
 }
 
 void StringGrid::SetCellCheck(CellCheck check) {
@@ -423,24 +423,60 @@ GridCell* StringGrid::CellEditor(int col, int row) const {
                     static_cast<size_t>(col)];
 }
 
+void CellText::Set(const QString& text) {
+    // All the characters at once, without stopping early: the compiler
+    // makes it a few vector instructions per sixteen characters.
+    ushort all = 0;
+    const ushort* utf16 = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) all |= utf16[i];
+    wide_ = all > 0xFF;
+    if (wide_) {
+        text_ = text;
+        bytes_.clear();
+    } else {
+        bytes_ = text.toLatin1();
+        text_.clear();
+    }
+}
+
 QString StringGrid::Cell(int col, int row) const {
     if (!Addressable(col, row)) return {};
-    return texts_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    return Text(col, row).Get();
+}
+
+QByteArray StringGrid::CellLatin1(int col, int row) const {
+    if (!Addressable(col, row)) return {};
+    return Text(col, row).Latin1();
+}
+
+qsizetype StringGrid::CellSize(int col, int row) const {
+    return Addressable(col, row) ? Text(col, row).Size() : 0;
 }
 
 QSize StringGrid::HeldExtent() const {
     QSize extent(0, 0);
     for (int r = 0; r < kCapacity; ++r)
         for (int c = 0; c < kCapacity; ++c)
-            if (!Cell(c, r).isEmpty()) extent = extent.expandedTo(QSize(c + 1, r + 1));
+            if (!Text(c, r).IsEmpty()) extent = extent.expandedTo(QSize(c + 1, r + 1));
     return extent;
 }
 
 void StringGrid::SetCell(int col, int row, const QString& text) {
     if (!Addressable(col, row)) return;
-    // The edits before the program's write no longer fit the cells.
-    if (history_ && history_->count() > 0) history_->clear();
     Put(col, row, text);
+    AfterProgramWrite(col, row);
+}
+
+void StringGrid::SetCellLatin1(int col, int row, QByteArray text) {
+    if (!Addressable(col, row)) return;
+    CellText cell;
+    cell.SetLatin1(std::move(text));
+    Put(col, row, std::move(cell));
+    AfterProgramWrite(col, row);
+}
+
+void StringGrid::AfterProgramWrite(int col, int row) {
+    if (history_ && history_->count() > 0) history_->clear();
     if (GridCell* editor = CellEditor(col, row)) {
         if (editor->hasFocus())
             editor->selectAll();
@@ -450,18 +486,25 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
 }
 
 void StringGrid::Put(int col, int row, const QString& text) {
-    Text(col, row) = text;
+    CellText cell;
+    cell.Set(text);
+    Put(col, row, std::move(cell));
+}
+
+void StringGrid::Put(int col, int row, CellText text) {
+    CellText& cell = Text(col, row);
+    cell = std::move(text);
     GridCell* editor = CellEditor(col, row);
     if (!editor) return;
-    editor->setReadOnly(EditorReadOnly(text));
+    editor->setReadOnly(EditorReadOnly(cell.Size()));
     // A text too long to edit shows only as much as a cell can: laying out
     // tens of thousands of characters to show ten costs more than the Load.
-    const QString shown = text.size() > kEditLimit ? text.left(kMostShown) : text;
+    const QString shown = cell.Size() > kEditLimit ? cell.Left(kMostShown) : cell.Get();
     if (editor->text() != shown) {
         editor->setText(shown);
         if (!editor->hasFocus()) editor->ShowFromStart();
     }
-    editor->SetMark(check_ && !text.isEmpty() ? check_(text) : QString());
+    editor->SetMark(check_ && !cell.IsEmpty() ? check_(cell.Latin1()) : QString());
 }
 
 void StringGrid::Edited(GridCell& cell) {
@@ -505,7 +548,7 @@ void StringGrid::Paste(GridCell& cell, const QString& text, int from, int length
             const int row = cell.Row() + static_cast<int>(r);
             // The rest of the block is dropped, and cells too long to
             // edit keep their text.
-            if (!Shown(col, row) || EditorReadOnly(Cell(col, row))) continue;
+            if (!Shown(col, row) || EditorReadOnly(CellSize(col, row))) continue;
             changes.append({col, row, Cell(col, row), rows[r][c].left(kEditLimit)});
         }
     }

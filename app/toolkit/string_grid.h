@@ -5,6 +5,8 @@
 // texts set by the program (from a file) are kept as they are.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFrame>
 #include <QLineEdit>
 #include <QList>
@@ -13,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -76,6 +79,34 @@ class GridCell : public QLineEdit {
     QString mark_;
 };
 
+// A cell's text, one byte a character wherever it can be (every text that
+// a file or the keyboard brings), else as it is: a loaded system of tens of
+// megabytes takes no more memory than its file.
+class CellText {
+  public:
+    void Set(const QString& text);
+    void SetLatin1(QByteArray bytes) {
+        bytes_ = std::move(bytes);
+        text_.clear();
+        wide_ = false;
+    }
+    // The text in the 8-bit character set; a character without a code
+    // there becomes '?'.
+    QByteArray Latin1() const { return wide_ ? text_.toLatin1() : bytes_; }
+    QString Get() const { return wide_ ? text_ : QString::fromLatin1(bytes_); }
+    qsizetype Size() const { return wide_ ? text_.size() : bytes_.size(); }
+    bool IsEmpty() const { return Size() == 0; }
+    // The first characters, for an editor that shows only those.
+    QString Left(qsizetype n) const {
+        return wide_ ? text_.left(n) : QString::fromLatin1(bytes_.left(n));
+    }
+
+  private:
+    QByteArray bytes_;
+    QString text_;
+    bool wide_ = false;
+};
+
 class StringGrid : public QFrame {
     Q_OBJECT
   public:
@@ -96,9 +127,16 @@ class StringGrid : public QFrame {
 
     // Reading a cell never written, or beyond the capacity, gives "".
     QString Cell(int col, int row) const;
+    // The same in the 8-bit character set, without a detour through QString
+    // (a character without a code there becomes '?').
+    QByteArray CellLatin1(int col, int row) const;
+    // The length of a cell's text, without making a copy of it.
+    qsizetype CellSize(int col, int row) const;
     // The program writes a cell: writes beyond the capacity are ignored, and
     // the edits before it can no longer be taken back.
     void SetCell(int col, int row, const QString& text);
+    // The same for a text in the 8-bit character set, as a file brings it.
+    void SetCellLatin1(int col, int row, QByteArray text);
     // The columns and rows up to the last that hold any text, hidden ones
     // included.
     QSize HeldExtent() const;
@@ -109,8 +147,9 @@ class StringGrid : public QFrame {
     // A grid that only shows (the results) takes no typing and says so.
     void SetReadOnly(bool readOnly);
 
-    // Tells for a cell's text why it is marked, or "" when it is not.
-    using CellCheck = std::function<QString(const QString& text)>;
+    // Tells for a cell's text (in the 8-bit character set) why it is
+    // marked, or "" when it is not.
+    using CellCheck = std::function<QString(QByteArrayView text)>;
     void SetCellCheck(CellCheck check);
     // The window's one history of the user's edits; grids without one (the
     // results) record nothing.
@@ -152,16 +191,23 @@ class StringGrid : public QFrame {
     bool CanRedo() const;
     // The one place where a cell's text changes: store, editor and mark.
     void Put(int col, int row, const QString& text);
+    void Put(int col, int row, CellText text);
+    // After a program's write: the edits before it no longer fit the cells,
+    // and the editor shows the new text from its start (or selected).
+    void AfterProgramWrite(int col, int row);
     // Makes a cell current with the caret at `caret` (-1: text selected).
     void ShowCaret(int col, int row, int caret);
     // A text longer than the editor takes, or a grid that only shows, is
     // not edited.
-    bool EditorReadOnly(const QString& text) const { return readOnly_ || text.size() > kEditLimit; }
+    bool EditorReadOnly(qsizetype size) const { return readOnly_ || size > kEditLimit; }
     bool Shown(int col, int row) const { return col < colCount_ && row < rowCount_; }
     static bool Addressable(int col, int row) {
         return col >= 0 && row >= 0 && col < kCapacity && row < kCapacity;
     }
-    QString& Text(int col, int row) {
+    CellText& Text(int col, int row) {
+        return texts_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    }
+    const CellText& Text(int col, int row) const {
         return texts_[static_cast<size_t>(row)][static_cast<size_t>(col)];
     }
 
@@ -173,7 +219,7 @@ class StringGrid : public QFrame {
     CellCheck check_;
     QUndoStack* history_ = nullptr;
     int typingRun_ = 0;  // typing merges into one step until the cell is left
-    std::array<std::array<QString, kCapacity>, kCapacity> texts_;  // [row][col], every cell
+    std::array<std::array<CellText, kCapacity>, kCapacity> texts_;  // [row][col], every cell
 };
 
 }  // namespace vektoria
