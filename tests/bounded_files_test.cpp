@@ -186,6 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
                   9}),
     test::CaseName{});
 
+// Ten lines of ten tokens of 330 000 characters: kept whole, shown cut,
+// saved back byte for byte, in memory about the file's size (the cells
+// keep their texts one byte a character).
+TEST_F(FileTest, BigValidFileRoundTripsByteForByteInItsOwnSize) {
+    const std::string token = std::string(329997, '0') + "1.5";
+    std::string file;
+    for (int line = 0; line < 10; ++line) {
+        for (int t = 0; t < 9; ++t) file += (t > 0 ? " " : "") + token;
+        file += "=" + token + "\r\n";
+    }
+    Put("big.txt", QByteArray::fromStdString(file));
+    const long growth = PeakGrowthMiB([&] { Load("big.txt"); });
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(form->StringGrid1->CellSize(8, 9), static_cast<qsizetype>(token.size()));
+    EXPECT_TRUE(form->StringGrid1->CellEditor(0, 0)->ShownCut());
+    EXPECT_TRUE(form->StringGrid1->CellEditor(0, 0)->isReadOnly());
+    EXPECT_EQ(Store.Factors[9][8], 1.5);
+#ifndef VEKTORIA_SANITIZED
+    EXPECT_LE(growth, 2 * static_cast<long>(file.size() >> 20)) << "MiB above the resting program";
+#else
+    (void)growth;
+#endif
+    Save("copy.txt");
+    EXPECT_TRUE(Bytes("copy.txt") == QByteArray::fromStdString(file));
+}
+
 TEST_F(BoundedLoad, SparseTwentyGigabyteFileEndsWithinItsMemoryBound) {
     // All NUL bytes and no line end: one endless token.
     const int fd = ::open("sparse.txt", O_CREAT | O_WRONLY | O_TRUNC, 0644);
