@@ -238,18 +238,17 @@ bool TextFile::Commit() {
     }
     if (sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0) == 0) {
         placed_ = Placed::Linked;
-    } else if (!NoHardLinks(errno)) {
-        return Refused(errno);
-    } else if (sys.renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(),
-                             RENAME_NOREPLACE) == 0) {
+    } else {
+        // Without hard links: a rename that keeps an existing name, and
+        // where that is not offered either, the name itself.
+        if (!NoHardLinks(errno)) return Refused(errno);
+        if (sys.renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(),
+                          RENAME_NOREPLACE) != 0)
+            return NoKeepingRename(errno) ? CopyUnderTheName() : Refused(errno);
         // The temporary is the file now: nothing is left to remove.
         DisarmLeftover(kTemporary);
         temporary_.clear();
         placed_ = Placed::Renamed;
-    } else if (NoKeepingRename(errno)) {
-        return CopyUnderTheName();
-    } else {
-        return Refused(errno);
     }
     DiscardTemporary();  // the file stays under its name
     sys.close(Release());
@@ -297,7 +296,7 @@ int TextFile::OpenHiddenTemporary(const QByteArray& folder) {
 // The text written so far, from the start of `from` to the end of `to`.
 void TextFile::CopyText(int from, int to) {
     FileCalls& sys = SystemFileCalls();
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, size_t{64} << 10> buffer{};
     off_t offset = 0;
     for (;;) {
         const ssize_t n = sys.pread(from, buffer.data(), buffer.size(), offset);
