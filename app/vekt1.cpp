@@ -90,6 +90,13 @@ double CellNumber(const StringGrid& grid, int col, int row) {
     return TextToNumber(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+// "x1" to "x6", "Gleichung 1" to "Gleichung 6": the grids' headers.
+QStringList Numbered(const QString& pattern) {
+    QStringList texts;
+    for (int i = 1; i <= 6; ++i) texts << pattern.arg(i);
+    return texts;
+}
+
 // The coefficient grid shows 6 × 6 of the system it holds.
 QString FactorsHint() {
     QString hint = QStringLiteral("Faktoren");
@@ -129,9 +136,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral(" GLS ... "), 8, 208, 409, 57);
     GroupBox3 = MakeGroupBox(this, "GroupBox3", QString(), 416, 208, 233, 57);
 
-    StringGrid1 = MakeGrid(this, "StringGrid1", 6, QStringLiteral("Faktoren"), 16, 48, 393, 153);
-    StringGrid2 = MakeGrid(this, "StringGrid2", 1, QStringLiteral("Konstanten"), 448, 48, 57, 153);
-    StringGrid3 = MakeGrid(this, "StringGrid3", 1, QStringLiteral("Ergebnisse"), 576, 48, 65, 153);
+    const QStringList unknowns = Numbered(QStringLiteral("x%1"));
+    const QStringList equations = Numbered(QStringLiteral("Gleichung %1"));
+    StringGrid1 = MakeGrid(this, "StringGrid1", 6, QStringLiteral("Faktoren"), 16, 48, 393, 153,
+                           unknowns, equations);
+    StringGrid2 = MakeGrid(this, "StringGrid2", 1, QStringLiteral("Konstanten"), 448, 48, 57, 153,
+                           {QStringLiteral("Konstante")}, equations);
+    StringGrid3 = MakeGrid(this, "StringGrid3", 1, QStringLiteral("Ergebnisse"), 576, 48, 65, 153,
+                           {QStringLiteral("Ergebnis")}, unknowns);
     MakeResultsReadable(*StringGrid3);
     History = new QUndoStack(this);
     for (StringGrid* input : {StringGrid1, StringGrid2}) {

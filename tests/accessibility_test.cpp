@@ -28,11 +28,39 @@ TEST_F(WindowTest, EveryControlHasANameToSpeak) {
         EXPECT_EQ(Spoken(widget), name) << widget->objectName().toStdString();
 }
 
-TEST_F(WindowTest, CellsReportWhereTheyAreAndTheirText) {
+// A cell is named by its headers, not by a long name of its own, so that a
+// screen reader says "Gleichung 3, x2, -5" once.
+TEST_F(WindowTest, CellsReportTheirHeadersAndTheirText) {
     LoadDemoData();
     GridCell* cell = form->StringGrid1->CellEditor(1, 2);
-    EXPECT_EQ(Spoken(cell), "Faktoren, Zeile 3, Spalte 2");
+    EXPECT_EQ(Spoken(cell), "");
     EXPECT_EQ(Spoken(cell, QAccessible::Value), "-5");
+    struct HeaderCase {
+        StringGrid* grid;
+        int col;
+        int row;
+        QString column;
+        QString rowName;
+    };
+    const HeaderCase headers[] = {
+        {form->StringGrid1, 1, 2, "x2", "Gleichung 3"},
+        {form->StringGrid1, 5, 0, "x6", "Gleichung 1"},
+        {form->StringGrid2, 0, 4, "Konstante", "Gleichung 5"},
+        {form->StringGrid3, 0, 2, "Ergebnis", "x3"},
+    };
+    for (const HeaderCase& h : headers) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(h.grid);
+        QAccessibleTableCellInterface* where =
+            face->tableInterface()->cellAt(h.row, h.col)->tableCellInterface();
+        ASSERT_EQ(where->columnHeaderCells().size(), 1);
+        ASSERT_EQ(where->rowHeaderCells().size(), 1);
+        EXPECT_EQ(where->columnHeaderCells().front()->text(QAccessible::Name), h.column);
+        EXPECT_EQ(where->columnHeaderCells().front()->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(where->rowHeaderCells().front()->text(QAccessible::Name), h.rowName);
+        EXPECT_EQ(where->rowHeaderCells().front()->role(), QAccessible::RowHeader);
+        EXPECT_EQ(face->tableInterface()->columnDescription(h.col), h.column);
+        EXPECT_EQ(face->tableInterface()->rowDescription(h.row), h.rowName);
+    }
     Click(form->Button1);
     EXPECT_EQ(Spoken(form->StringGrid3->CellEditor(0, 2), QAccessible::Value), "-9.5000");
     EXPECT_EQ(Spoken(form->Edit2, QAccessible::Value), "DEMO-DATEN!");
@@ -110,6 +138,54 @@ TEST_F(WindowTest, NewResultsAreAnnounced) {
     EXPECT_EQ(sent(QAccessible::TableModelChanged), 1);
     EXPECT_EQ(Spoken(form->StringGrid3, QAccessible::Description),
               "x1 = 6.0000, x2 = 6.5000, x3 = -9.5000");
+}
+
+// Flat review reads a field's characters where they stand: every shown
+// character has a place inside its field, the places grow with the offset,
+// and the point in a place gives its offset back.
+TEST_F(WindowTest, TextsHaveTheirCharactersWhereTheyAreShown) {
+    Click(form->Button7);
+    Click(form->Button1);
+    form->StringGrid2->SetCell(0, 4, "12,5 ");
+    struct GeometryCase {
+        const char* name;
+        QLineEdit* edit;
+        QString text;
+    };
+    const GeometryCase cases[] = {
+        {"Result", form->StringGrid3->CellEditor(0, 2), "-9.5000"},
+        {"OpenFile", form->Edit2, "DEMO-DATEN!"},
+        {"Coefficient", form->StringGrid1->CellEditor(1, 1), "-3"},
+        {"MarkedConstant", form->StringGrid2->CellEditor(0, 4), "12,5 "},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(c.edit)->textInterface();
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->characterCount(), c.text.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), c.text);
+        const QRect field(c.edit->mapToGlobal(QPoint(0, 0)), c.edit->size());
+        int previousLeft = -1;
+        for (int i = 0; i < c.text.size(); ++i) {
+            const QRect r = text->characterRect(i);
+            EXPECT_FALSE(r.isEmpty()) << i;
+            EXPECT_TRUE(field.contains(r.center())) << i;
+            EXPECT_GT(r.left(), previousLeft) << i;
+            previousLeft = r.left();
+            EXPECT_EQ(text->offsetAtPoint(r.center()), i) << i;
+        }
+        EXPECT_EQ(text->offsetAtPoint(field.bottomRight() + QPoint(5, 5)), -1);
+    }
+    // A file's long text: the whole of it is served, the places are those
+    // of what is shown.
+    const QString longText = QString(40000, u'7');
+    form->StringGrid1->SetCell(0, 0, longText);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(form->StringGrid1->CellEditor(0, 0))->textInterface();
+    EXPECT_EQ(text->characterCount(), longText.size());
+    EXPECT_EQ(text->text(39990, 40000), QString(10, u'7'));
+    EXPECT_FALSE(text->characterRect(0).isEmpty());
 }
 
 }  // namespace

@@ -60,16 +60,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
-                     int top, int width, int height) {
+                     int top, int width, int height, const QStringList& columnHeaders,
+                     const QStringList& rowHeaders) {
     auto* grid = new StringGrid(cols, 6, parent);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(left, top, width, height);
     grid->setToolTip(hint);
     grid->setAccessibleName(hint);
-    for (int r = 0; r < grid->RowCount(); ++r)
-        for (int c = 0; c < grid->ColCount(); ++c)
-            grid->CellEditor(c, r)->setAccessibleName(
-                QStringLiteral("%1, Zeile %2, Spalte %3").arg(hint).arg(r + 1).arg(c + 1));
+    // Screen readers name a cell by its headers, so the cells need no names.
+    grid->SetHeaders(columnHeaders, rowHeaders);
     return grid;
 }
 

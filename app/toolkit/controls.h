@@ -36,9 +36,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
                         const QString& hint, int left, int top, int width, int height,
                         const QString& spoken = {});
 
-// A grid of six rows; `hint` names it, and its cells by row and column.
+// A grid of six rows; `hint` names it, the headers its columns and rows
+// (for screen readers: nothing of them is drawn).
 StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
-                     int top, int width, int height);
+                     int top, int width, int height, const QStringList& columnHeaders,
+                     const QStringList& rowHeaders);
 
 // A field that only shows a text, on the palette's `background`, its grey
 // text readable on it.

@@ -1,6 +1,13 @@
 #include "app/toolkit/grid_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QMap>
+#include <QPointer>
+#include <QWindow>
+#include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "app/toolkit/read_only_field.h"
 #include "app/toolkit/string_grid.h"
@@ -8,6 +15,57 @@
 namespace vektoria {
 
 namespace {
+
+// A column's or row's header: no widget, nothing drawn, only its name for
+// screen readers, which name a cell by its headers ("Gleichung 2, x3").
+class HeaderAccessible : public QAccessibleInterface {
+  public:
+    HeaderAccessible(StringGrid* grid, QAccessible::Role role, QString name)
+        : grid_(grid), role_(role), name_(std::move(name)) {}
+    bool isValid() const override { return !grid_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(grid_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? name_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State st;
+        st.readOnly = true;
+        return st;
+    }
+
+  private:
+    QPointer<StringGrid> grid_;
+    QAccessible::Role role_;
+    QString name_;
+};
+
+// One header object per grid, column or row and name, registered with Qt
+// (which owns it) for as long as the grid lives.
+QAccessibleInterface* Header(StringGrid* grid, QAccessible::Role role, const QString& name) {
+    static QMap<std::tuple<StringGrid*, int, QString>, QAccessible::Id> ids;
+    const auto key = std::make_tuple(grid, static_cast<int>(role), name);
+    if (const auto found = ids.constFind(key); found != ids.cend())
+        if (QAccessibleInterface* face = QAccessible::accessibleInterface(*found)) return face;
+    const QAccessible::Id id =
+        QAccessible::registerAccessibleInterface(new HeaderAccessible(grid, role, name));
+    ids.insert(key, id);
+    QObject::connect(grid, &QObject::destroyed, [key, id] {
+        ids.remove(key);
+        QAccessible::deleteAccessibleInterface(id);
+    });
+    return QAccessible::accessibleInterface(id);
+}
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
@@ -34,12 +92,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int column) const override {
-        return QStringLiteral("Spalte %1").arg(column + 1);
-    }
-    QString rowDescription(int row) const override {
-        return QStringLiteral("Zeile %1").arg(row + 1);
-    }
+    QString columnDescription(int column) const override { return Grid()->ColumnHeader(column); }
+    QString rowDescription(int row) const override { return Grid()->RowHeader(row); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return Grid()->ColCount(); }
@@ -69,7 +123,7 @@ class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Edit()->text();
+        if (t == QAccessible::Value) return WholeText();
         return QAccessibleWidget::text(t);
     }
 
@@ -97,12 +151,28 @@ class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     }
     int cursorPosition() const override { return Edit()->cursorPosition(); }
     void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        return Edit()->text().mid(start, end - start);
+    QString text(int start, int end) const override { return WholeText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(WholeText().size()); }
+
+    // Where a character stands on the screen, so that a screen reader's
+    // review reads the text and not the name.  Characters past what the
+    // editor shows (a long file text) have no place.
+    QRect characterRect(int offset) const override {
+        const QString shown = Edit()->text();
+        if (offset < 0 || offset >= shown.size()) return {};
+        const QFontMetrics metrics = Edit()->fontMetrics();
+        const QRect line = Line();
+        const int left = TextStart() + metrics.horizontalAdvance(shown.left(offset));
+        const QRect local(left, line.top(),
+                          std::max(1, metrics.horizontalAdvance(shown.at(offset))), line.height());
+        return QRect(Edit()->mapToGlobal(local.topLeft()), local.size());
     }
-    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    int offsetAtPoint(const QPoint& point) const override {
+        const int count = static_cast<int>(Edit()->text().size());
+        for (int i = 0; i < count; ++i)
+            if (characterRect(i).contains(point)) return i;
+        return -1;
+    }
     void scrollToSubstring(int start, int) override { Edit()->setCursorPosition(start); }
     QString attributes(int, int* start, int* end) const override {
         *start = 0;
@@ -112,6 +182,21 @@ class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 
   protected:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    // What the field holds, whatever part of it the editor shows.
+    virtual QString WholeText() const { return Edit()->text(); }
+
+  private:
+    // The caret's line, in the editor's coordinates: its top and height.
+    QRect Line() const { return Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
+    // Where the text's first character starts, scrolled as the editor is:
+    // the caret stands after the characters before it, in the middle of
+    // the rectangle that Qt gives for it.
+    int TextStart() const {
+        const QRect caret = Line();
+        const int caretX = caret.left() + caret.width() / 2;
+        return caretX - Edit()->fontMetrics().horizontalAdvance(
+                            Edit()->text().left(Edit()->cursorPosition()));
+    }
 };
 
 class CellAccessible : public LineAccessible, public QAccessibleTableCellInterface {
@@ -125,16 +210,24 @@ class CellAccessible : public LineAccessible, public QAccessibleTableCellInterfa
     }
 
     bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override {
+        return {Header(Grid(), QAccessible::ColumnHeader, Grid()->ColumnHeader(Cell()->Col()))};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override {
+        return {Header(Grid(), QAccessible::RowHeader, Grid()->RowHeader(Cell()->Row()))};
+    }
     int columnIndex() const override { return Cell()->Col(); }
     int rowIndex() const override { return Cell()->Row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
+  protected:
+    QString WholeText() const override { return Grid()->Cell(Cell()->Col(), Cell()->Row()); }
+
   private:
     GridCell* Cell() const { return static_cast<GridCell*>(widget()); }
+    StringGrid* Grid() const { return static_cast<StringGrid*>(Cell()->parentWidget()); }
 };
 
 QAccessibleInterface* GridFactory(const QString& className, QObject* object) {

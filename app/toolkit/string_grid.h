@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -155,6 +156,14 @@ class StringGrid : public QFrame {
     // results) record nothing.
     void SetHistory(QUndoStack* history);
 
+    // What a screen reader calls the columns and rows ("x1", "Gleichung 1").
+    void SetHeaders(QStringList columns, QStringList rows) {
+        columnHeaders_ = std::move(columns);
+        rowHeaders_ = std::move(rows);
+    }
+    QString ColumnHeader(int col) const { return columnHeaders_.value(col); }
+    QString RowHeader(int row) const { return rowHeaders_.value(row); }
+
     // The shown editor of a cell, for the window's own tests and tools.
     GridCell* CellEditor(int col, int row) const;
 
@@ -217,6 +226,8 @@ class StringGrid : public QFrame {
     GridCell* current_ = nullptr;
     bool readOnly_ = false;
     CellCheck check_;
+    QStringList columnHeaders_;
+    QStringList rowHeaders_;
     QUndoStack* history_ = nullptr;
     int typingRun_ = 0;  // typing merges into one step until the cell is left
     std::array<std::array<CellText, kCapacity>, kCapacity> texts_;  // [row][col], every cell
