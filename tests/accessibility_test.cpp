@@ -128,7 +128,8 @@ TEST_F(WindowTest, NewResultsAreAnnounced) {
     AccessibilityEvents() = RecordEvent;
     Click(form->Button7);
     events.clear();
-    Click(form->Button1);
+    form->Button1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->Button1, Qt::Key_Return);
     AccessibilityEvents() = qt;
     gEvents = nullptr;
     const auto sent = [&](QAccessible::Event type) {
@@ -138,6 +139,15 @@ TEST_F(WindowTest, NewResultsAreAnnounced) {
     EXPECT_EQ(sent(QAccessible::TableModelChanged), 1);
     EXPECT_EQ(Spoken(form->StringGrid3, QAccessible::Description),
               "x1 = 6.0000, x2 = 6.5000, x3 = -9.5000");
+    // A notification says them, shown anew, where the keyboard focus stays.
+    auto* announcer = form->findChild<Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(announcer);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), "x1 = 6.0000, x2 = 6.5000, x3 = -9.5000");
+    EXPECT_TRUE(announcer->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_LE(announcer->width() * announcer->height(), 1) << "nothing a sighted user sees";
 }
 
 // Flat review reads a field's characters where they stand: every shown

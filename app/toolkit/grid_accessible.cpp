@@ -230,7 +230,19 @@ class CellAccessible : public LineAccessible, public QAccessibleTableCellInterfa
     StringGrid* Grid() const { return static_cast<StringGrid*>(Cell()->parentWidget()); }
 };
 
+class AnnouncerAccessible : public QAccessibleWidget {
+  public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<Announcer*>(widget())->Text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("vektoria::Announcer"))
+        return new AnnouncerAccessible(static_cast<Announcer*>(object));
     if (className == QLatin1String("vektoria::StringGrid"))
         return new GridAccessible(static_cast<StringGrid*>(object));
     if (className == QLatin1String("vektoria::GridCell"))
@@ -247,8 +259,30 @@ AccessibilityEventSink& AccessibilityEvents() {
     return sink;
 }
 
+Announcer::Announcer(QWidget* window) : QWidget(window) {
+    InstallGridAccessibility();
+    setObjectName(QStringLiteral("Announcer"));
+    setGeometry(0, 0, 1, 1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void Announcer::Announce(const QString& text) {
+    text_ = text;
+    hide();
+    show();  // showing is what makes a screen reader speak a notification
+}
+
+Announcer& Announcer::Of(QWidget& window) {
+    if (auto* existing = window.findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new Announcer(&window);
+}
+
 void AnnounceRows(StringGrid& grid, int firstRow, int lastRow, const QString& description) {
     grid.setAccessibleDescription(description);
+    Announcer::Of(*grid.window()).Announce(description);
     QAccessibleTableModelChangeEvent event(&grid, QAccessibleTableModelChangeEvent::DataChanged);
     event.setFirstRow(firstRow);
     event.setLastRow(lastRow);
