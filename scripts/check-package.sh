@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice in two folders and compares the bytes,
+# Builds the Debian package three times (two folder depths, and from a
+# source archive without .git) and compares the bytes,
 # judges it with lintian (no errors or warnings), checks the installed
 # layout and that appstreamcli compose lists the component, then installs
 # the package with apt-get, starts the installed program under Xvfb, takes
@@ -12,12 +13,20 @@ sudo=""
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Two folders of the same depth: the package must not depend on where it
-# was built, nor when.
+# Folders of different depths, and sources unpacked from an archive without
+# .git: the package must not depend on where it was built, nor when.
 deb=$("$here/scripts/build-package" "$work/one")
-again=$("$here/scripts/build-package" "$work/two")
-cmp "$deb" "$again" || { echo "two builds of the package differ" >&2; exit 1; }
-echo "package: $(basename "$deb"), two builds identical"
+again=$("$here/scripts/build-package" "$work/a/much/deeper/two")
+mkdir -p "$work/src/unpacked"
+git -C "$here" archive HEAD | tar -x -C "$work/src/unpacked"
+archived=$("$work/src/unpacked/scripts/build-package" "$work/three")
+cmp "$deb" "$again" || { echo "builds in folders of different depth differ" >&2; exit 1; }
+cmp "$deb" "$archived" || { echo "the build from a source archive differs" >&2; exit 1; }
+echo "package: $(basename "$deb"), three builds identical"
+if objdump -h "$work/one/app/vektoria" | grep -q '\.comment'; then
+    echo "the program still carries a .comment section" >&2
+    exit 1
+fi
 dpkg-deb -f "$deb" Depends
 
 rc=0
