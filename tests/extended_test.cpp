@@ -128,3 +128,55 @@ TEST(WideInt, ProductAndQuotientAgree) {
 
 }  // namespace
 }  // namespace vektoria
+
+namespace vektoria {
+namespace {
+
+// Sums whose exact value lies just off a tie: only a sticky bit gathered
+// from every bit shifted out decides them, at alignment distances of 64,
+// 65 and more.  Checked on every processor, not only where x87 exists.
+struct StickyCase {
+    const char* name;
+    Extended a;
+    Extended b;
+    int32_t exponent;  // of the rounded sum
+    uint64_t significand;
+};
+
+constexpr uint64_t kTop = uint64_t{1} << 63;
+constexpr uint64_t kAllOnes = ~uint64_t{0};
+
+Extended Finite(bool negative, int32_t exponent, uint64_t sig) {
+    return Extended::FromParts(Extended::Kind::Finite, negative, exponent, sig);
+}
+
+class StickyBits : public testing::TestWithParam<StickyCase> {};
+
+TEST_P(StickyBits, DecideTheRoundingOfASum) {
+    const StickyCase& c = GetParam();
+    const Extended sum = c.a + c.b;
+    EXPECT_EQ(sum.Exponent(), c.exponent);
+    EXPECT_EQ(sum.Significand(), c.significand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StickyBits,
+    testing::Values(
+        // 1 − (1 + 2^−63)·2^−65 lies just below the tie between 1 − 2^−64 and 1.
+        StickyCase{"BelowATieAtDistance65", Finite(false, 0, kTop), Finite(true, -65, kTop + 1), -1,
+                   kAllOnes},
+        // 1 − 2^−65 is the tie itself: to even, 1.
+        StickyCase{"TieAtDistance65", Finite(false, 0, kTop), Finite(true, -65, kTop), 0, kTop},
+        // 1 + 2^−64: a tie between 1 and 1 + 2^−63, to even.
+        StickyCase{"TieAtDistance64", Finite(false, 0, kTop), Finite(false, -64, kTop), 0, kTop},
+        // 1 + (1 + 2^−63)·2^−64: just above that tie.
+        StickyCase{"AboveATieAtDistance64", Finite(false, 0, kTop), Finite(false, -64, kTop + 1), 0,
+                   kTop + 1},
+        // Far below: the sticky bit alone, no tie.
+        StickyCase{"FarBelow", Finite(false, 0, kTop), Finite(false, -200, kTop), 0, kTop},
+        StickyCase{"FarBelowSubtracted", Finite(false, 0, kTop), Finite(true, -200, kTop), 0,
+                   kTop}),
+    test::CaseName{});
+
+}  // namespace
+}  // namespace vektoria

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +56,13 @@ const ReadCase kWellFormedTexts[] = {
     ReadCase{"0." + std::string(5200, '0') + "1e5200", 1e-1},
     // Correct rounding where the digits decide a tie.
     ReadCase{"9007199254740993", 9007199254740992.0},
+    // Past the short path: a leading zero skipped only before the first
+    // significant digit, a NUL, the lower scale bound exactly and one inside.
+    ReadCase{"3." + std::string(68, '0'), 3},
+    ReadCase{"-1" + std::string(70, '0') + "e-70" + "\0x"s, -1},
+    ReadCase{"1" + std::string(4900, '0') + "e-5120", 0},
+    ReadCase{"1" + std::string(4900, '0') + "e-5119", 1e-219},
+    ReadCase{"1" + std::string(4900, '0') + "e-4900", 1},
     // A character of code 0 ends the text: what stands before it is read whole.
     ReadCase{"12\0"
              "34"s,
@@ -62,7 +70,9 @@ const ReadCase kWellFormedTexts[] = {
     ReadCase{"9007199254740993.000000000000000000000001", 9007199254740994.0},
     ReadCase{"0.1000000000000000055511151231257827021181583404541015625", 0.1}};
 
-const ReadCase kMalformedTexts[] = {ReadCase{"", 0},
+const ReadCase kMalformedTexts[] = {ReadCase{"1.05 ", 105},
+                                    ReadCase{"2.0x", 20},
+                                    ReadCase{"", 0},
                                     ReadCase{"   ", 0},
                                     ReadCase{"-", 0},
                                     ReadCase{"+", 0},
@@ -134,6 +144,29 @@ INSTANTIATE_TEST_SUITE_P(
                     // Malformed, but the digits alone exceed the double range.
                     "1" + std::string(400, '0') + "x", "1.5" + std::string(400, '0') + " "),
     test::CaseName{});
+
+// The same texts with 70 more zeros in front of their digits: the value and
+// the form stay, and the full path reads them instead of the short one.
+std::string PaddedPastTheShortPath(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i != std::string::npos && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        return {};  // no digits to put zeros before
+    return text.substr(0, i) + std::string(70, '0') + text.substr(i);
+}
+
+TEST(ReadNumber, EveryRowReadsTheSameOnTheFullPath) {
+    for (bool wellFormed : {true, false}) {
+        for (const ReadCase& c : wellFormed ? std::span<const ReadCase>(kWellFormedTexts)
+                                            : std::span<const ReadCase>(kMalformedTexts)) {
+            const std::string padded = PaddedPastTheShortPath(c.text);
+            if (padded.empty()) continue;
+            const NumberReading reading = ReadNumber(padded);
+            EXPECT_EQ(reading.wellFormed, wellFormed) << "[" << padded.substr(0, 90) << "]";
+            EXPECT_EQ(Bits(reading.value), Bits(c.expected)) << "[" << padded.substr(0, 90) << "]";
+        }
+    }
+}
 
 // Where TextToNumber faults, the reading reports the fault and never throws.
 TEST_P(TextToNumberOverflow, IsReportedByTheReadingWithoutAThrow) {
