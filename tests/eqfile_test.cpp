@@ -346,3 +346,28 @@ TEST(ComposeEquationLine, ClosesUpEmptyCells) {
 
 }  // namespace
 }  // namespace vektoria
+
+namespace vektoria {
+namespace {
+
+// The default bounds themselves, at their edges: a token of exactly 32 MiB
+// is kept whole, one byte more cuts the file; 64 MiB of file are read, one
+// byte more is not.
+TEST(LoadBounds, DefaultsHoldAtTheirEdges) {
+    // Exactly 32 MiB of kept text (a token and the constant "1"), then one more.
+    const std::string token((size_t{32} << 20) - 1, 'x');
+    const Read whole = ReadBytes(token + "=1\n", {}, 1 << 16);
+    EXPECT_FALSE(whole.tooLarge);
+    EXPECT_EQ(whole.sink.coefficients.at({0, 0}).size(), token.size());
+    EXPECT_TRUE(ReadBytes(token + "x=1\n", {}, 1 << 16).tooLarge);
+    // Exactly 64 MiB of file, then one byte more (more text may be kept here).
+    const LoadBounds roomy{.keptText = size_t{128} << 20};
+    const std::string line((size_t{64} << 20) - 3, 'x');
+    EXPECT_FALSE(ReadBytes(line + "=1\n", roomy, 1 << 16).tooLarge);
+    const Read over = ReadBytes(line + "x=1\n", roomy, 1 << 16);
+    EXPECT_TRUE(over.tooLarge);
+    EXPECT_TRUE(over.sink.constants.empty()) << "the line past the budget is cut";
+}
+
+}  // namespace
+}  // namespace vektoria

@@ -303,3 +303,31 @@ TEST(Solver, FullCapacitySystemSolves) {
 
 }  // namespace
 }  // namespace vektoria
+
+namespace vektoria {
+namespace {
+
+// Elimination runs every row over all its columns, also left of the pivot,
+// so that the residues the 64-bit steps leave below the diagonal stay in the
+// store (and in the staggered display).  A shortcut that starts at the
+// pivot column loses them and gives another staggered system.
+TEST(Elimination, KeepsTheResiduesLeftOfThePivotBitForBit) {
+    EquationStore s = MakeStore({{3e20, 1, 1, 5}, {1e20, 2, 1, 4}, {1e20, 1, 2, 4}});
+    RecordingView view(s, true);
+    SolveSystem(s, view);
+    ASSERT_TRUE(view.echelonShown);
+    const double staggered[3][4] = {
+        {0x1.043561a88293p+68, 1, 1, 5},
+        // 1e20 − (1e20/3e20)·3e20 is not 0 with 64-bit steps: 5552.
+        {0x1.5bp+12, 0x1.aaaaaaaaaaaabp+0, 0x1.5555555555556p-1, 0x1.2aaaaaaaaaaabp+1},
+        {0x1.a066666666666p+11, 0x1.12p-57, 0x1.6666666666667p+0, 0x1.6666666666667p+0},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(Bits(s.Factors[r][c]), Bits(staggered[r][c])) << r << "," << c;
+        EXPECT_EQ(Bits(s.Constants[r]), Bits(staggered[r][3])) << r;
+    }
+}
+
+}  // namespace
+}  // namespace vektoria

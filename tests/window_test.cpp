@@ -472,3 +472,48 @@ TEST(FaultReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
 
 }  // namespace
 }  // namespace vektoria
+
+namespace vektoria {
+namespace {
+
+// Every constant of the transfer area is read, also of a row with no
+// coefficient: its overflow still ends the solve.
+TEST_F(WindowTest, AConstantOfARowWithoutCoefficientsIsReadToo) {
+    Click(form->Button7);
+    form->StringGrid2->SetCell(0, 5, "1e400");
+    Click(form->Button1);
+    EXPECT_EQ(dialogs.faults, QStringList{"Gleitkommaüberlauf."});
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), (QStringList{"", "", ""}));
+}
+
+// The reading follows the program's rounding, whatever a library left set:
+// "0.3", "7e-1" and "1.5e-2" read one unit higher under upward rounding.
+TEST_F(WindowTest, CellsAreReadToNearestWhateverRoundingWasLeftSet) {
+    Type(form->StringGrid1, 0, 0, "0.3");
+    Type(form->StringGrid1, 1, 1, "7e-1");
+    Type(form->StringGrid2, 0, 0, "1.5e-2");
+    Type(form->StringGrid2, 0, 1, "1");
+    std::fesetround(FE_UPWARD);
+    Click(form->Button1);
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(Bits(Store.Factors[0][0]), Bits(0.3));
+    EXPECT_EQ(Bits(Store.Factors[1][1]), Bits(0.7));
+    EXPECT_EQ(Bits(Store.Constants[0]), Bits(0.015));
+}
+
+// Results are written by the program and stay read-only, also for screen
+// readers; a line end that reaches a cell by any route is dropped.
+TEST_F(WindowTest, WrittenResultsStayReadOnlyAndLineEndsNeverReachACell) {
+    Click(form->Button7);
+    Click(form->Button1);
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(form->StringGrid3->CellEditor(0, r)->isReadOnly()) << r;
+    GridCell* cell = form->StringGrid1->CellEditor(3, 3);
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->insert(QStringLiteral("1.5\r"));
+    EXPECT_EQ(form->StringGrid1->Cell(3, 3), "1.5");
+    cell->insert(QStringLiteral("\n2"));
+    EXPECT_EQ(form->StringGrid1->Cell(3, 3), "1.52");
+}
+
+}  // namespace
+}  // namespace vektoria
