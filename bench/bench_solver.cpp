@@ -11,7 +11,7 @@
 #include "solver/solver.h"
 #include "solver/solver_steps.h"
 #if defined(__x86_64__) || defined(__i386__)
-#include "fparith/x87_reference.h"
+#include "reference/x87_reference.h"
 #define VEKTORIA_HAVE_X87 1
 #endif
 

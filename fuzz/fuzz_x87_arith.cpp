@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "fparith/x87_compare.h"
+#include "reference/x87_compare.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// A line reader over the fuzzer's bytes, refilled in small pieces so that
-// line endings fall across refills.
+// A line reader over bytes in memory, refilled in small pieces so that
+// line endings fall across refills: for the fuzz targets and the tests.
 #pragma once
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "eqfile/equation_reader.h"
 #include "eqfile/equation_writer.h"
 #include "eqfile/line_reader.h"
+#include "fuzz/memory_reader.h"
 #include "tests/support.h"
 
 namespace vektoria {
@@ -18,20 +19,6 @@ namespace {
 using test::PrintTo;
 
 using std::string_literals::operator""s;
-
-// A reader over bytes in memory, handing them out in small pieces so that
-// line endings fall across refills.
-LineReader MemoryReader(const std::string& bytes, size_t piece, uint64_t budget = UINT64_MAX) {
-    auto pos = std::make_shared<size_t>(0);
-    return LineReader(
-        [bytes, pos, piece](char* buffer, size_t capacity) {
-            const size_t n = std::min({piece, capacity, bytes.size() - *pos});
-            std::memcpy(buffer, bytes.data() + *pos, n);
-            *pos += n;
-            return n;
-        },
-        piece, budget);
-}
 
 std::vector<std::string> Lines(const std::string& bytes, size_t piece) {
     LineReader reader = MemoryReader(bytes, piece);

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "fparith/x87_compare.h"
+#include "reference/x87_compare.h"
 #include "solver/solver_steps.h"
 
 namespace vektoria {

@@ -21,8 +21,10 @@ void AddOwnFaultType() {
         [](const std::exception& fault) { return dynamic_cast<const Fault*>(&fault) != nullptr; });
 }
 
-// Rounding to nearest, extended precision, no traps: the state every
-// command starts from.
+// Rounding to nearest and no traps: the state every command starts from.
+// The arithmetic is done in integers and needs none of it, but the number
+// reading goes through std::from_chars, which follows the hardware's
+// rounding mode.
 void ResetFloatingPointState();
 
 void RunCommand(const std::function<void()>& command);

@@ -12,7 +12,7 @@
 
 #include "fparith/arith_fault.h"
 #include "fparith/extended.h"
-#include "fparith/x87_reference.h"
+#include "reference/x87_reference.h"
 
 namespace vektoria::x87 {
 
