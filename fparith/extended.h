@@ -9,6 +9,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "fparith/arith_fault.h"
@@ -47,6 +48,7 @@ struct Normalized {
 // have.  A result beyond the largest finite value faults.
 constexpr Normalized RoundToFormat(wide::U128 m, bool sticky, int32_t exponent, BinaryFormat f) {
     constexpr uint64_t kTop = uint64_t{1} << 63;
+    assert((m.hi & kTop) != 0);
     int64_t keep = f.precision;
     if (exponent < f.minExponent) keep -= int64_t{f.minExponent} - exponent;
     if (keep <= 0) {
@@ -96,6 +98,8 @@ class Extended {
     // Any value of the 80-bit format by its parts: sig × 2^(exponent − 63)
     // for Finite, sig 0 for Zero.  Finite values need sig's top bit set.
     static constexpr Extended FromParts(Kind kind, bool negative, int32_t exponent, uint64_t sig) {
+        assert(kind != Kind::Finite || (sig >> 63) != 0);
+        assert(kind != Kind::Zero || sig == 0);
         return Extended(kind, negative, exponent, sig);
     }
     constexpr Kind GetKind() const { return static_cast<Kind>(meta_ & 0xFF); }
@@ -274,21 +278,10 @@ class Extended {
             b = t;
         }
         // b's significand shifted right to a's exponent, in 128 bits; what
-        // falls off the end only counts as sticky.
-        const int64_t shift = int64_t{a.exponent_} - b.exponent_;
-        wide::U128 bs{b.sig_, 0};
+        // falls off the end is jammed into the lowest bit.
+        const wide::U128 bs =
+            wide::ShiftRightJam128({b.sig_, 0}, int64_t{a.exponent_} - b.exponent_);
         bool sticky = false;
-        if (shift >= 128) {
-            bs = {0, 0};
-            sticky = true;
-        } else if (shift >= 64) {
-            const int s = static_cast<int>(shift - 64);
-            bs = {0, b.sig_ >> s};
-            sticky = s > 0 && (b.sig_ << (64 - s)) != 0;
-        } else if (shift > 0) {
-            const int s = static_cast<int>(shift);
-            bs = {b.sig_ >> s, b.sig_ << (64 - s)};
-        }
         int32_t exponent = a.exponent_;
         wide::U128 m{};
         if (a.Negative() == b.Negative()) {
@@ -301,14 +294,9 @@ class Extended {
                 ++exponent;
             }
         } else {
-            // |a| >= |b|.  A sticky part of b makes the difference one unit
-            // smaller with a non-zero remainder still below it.
+            // |a| >= |b|; a jammed bit of b borrows like any other.
             m.lo = 0 - bs.lo;
             m.hi = a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0);
-            if (sticky) {
-                if (m.lo == 0) --m.hi;
-                --m.lo;
-            }
             if (m.hi == 0 && m.lo == 0) return Zero(false);  // exact cancellation
             if (m.hi == 0) {
                 m = {m.lo, 0};

@@ -2,6 +2,7 @@
 // so that the arithmetic above them gives the same bits on every target.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace vektoria::wide {
@@ -41,6 +42,7 @@ constexpr U128 Mul64(uint64_t a, uint64_t b) {
 // 32-bit digits, each estimated from the divisor's top half and corrected at
 // most twice.
 constexpr uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+    assert((d >> 63) != 0 && hi < d);
     constexpr uint64_t kBase = uint64_t{1} << 32;
     const uint64_t dHi = d >> 32, dLo = d & (kBase - 1);
     const uint64_t lo1 = lo >> 32, lo0 = lo & (kBase - 1);
@@ -64,6 +66,25 @@ constexpr uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& re
     }
     rem = (mid << 32) + lo0 - q0 * d;
     return (q1 << 32) | q0;
+}
+
+// x shifted right by `s` (0 or more, any size), with every bit shifted out
+// "jammed" into the lowest bit of the result: the result is odd exactly
+// when x was odd there or anything non-zero fell off.  So a value that was
+// cut short still tells that it lies above what remains, which is all that
+// rounding to 64 bits needs of the bits below them.
+constexpr U128 ShiftRightJam128(U128 x, int64_t s) {
+    assert(s >= 0);
+    if (s == 0) return x;
+    if (s >= 128) return {0, (x.hi | x.lo) != 0 ? uint64_t{1} : uint64_t{0}};
+    if (s >= 64) {
+        const int t = static_cast<int>(s - 64);
+        const bool lost = x.lo != 0 || (t > 0 && (x.hi << (64 - t)) != 0);
+        return {0, (x.hi >> t) | (lost ? 1 : 0)};
+    }
+    const int t = static_cast<int>(s);
+    const bool lost = (x.lo << (64 - t)) != 0;
+    return {x.hi >> t, (x.lo >> t) | (x.hi << (64 - t)) | (lost ? 1 : 0)};
 }
 
 }  // namespace vektoria::wide

@@ -180,3 +180,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vektoria
+
+namespace vektoria {
+namespace {
+
+struct JamCase {
+    const char* name;
+    wide::U128 x;
+    int64_t shift;
+    wide::U128 expected;
+};
+
+class ShiftRightJam : public testing::TestWithParam<JamCase> {};
+
+TEST_P(ShiftRightJam, KeepsThatSomethingFellOff) {
+    const JamCase& c = GetParam();
+    const wide::U128 r = wide::ShiftRightJam128(c.x, c.shift);
+    EXPECT_EQ(r.hi, c.expected.hi);
+    EXPECT_EQ(r.lo, c.expected.lo);
+}
+
+constexpr uint64_t kHigh = uint64_t{1} << 63;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShiftRightJam,
+    testing::Values(JamCase{"NoShift", {kHigh, 5}, 0, {kHigh, 5}},
+                    JamCase{"ExactShiftByOne", {kHigh, 2}, 1, {kHigh >> 1, 1}},
+                    JamCase{"OneBitFallsOff", {0, 3}, 1, {0, 1 | 1}},
+                    JamCase{"AcrossTheHalves", {1, 0}, 1, {0, kHigh}},
+                    JamCase{"Exactly64", {kHigh, 0}, 64, {0, kHigh}},
+                    JamCase{"Exactly64LoLost", {kHigh, 1}, 64, {0, kHigh | 1}},
+                    JamCase{"Exactly65", {kHigh | 1, 0}, 65, {0, (kHigh >> 1) | 1}},
+                    JamCase{"Exactly65NothingLost", {kHigh | 2, 0}, 65, {0, (kHigh >> 1) | 1}},
+                    JamCase{"Exactly127", {kHigh, 0}, 127, {0, 1}},
+                    JamCase{"Exactly128", {kHigh, 0}, 128, {0, 1}},
+                    JamCase{"FarBeyond", {0, 1}, 100000, {0, 1}},
+                    JamCase{"ZeroStaysZero", {0, 0}, 200, {0, 0}},
+                    JamCase{"Exactly63", {kHigh, 0}, 63, {1, 0}},
+                    JamCase{"Exactly63LoLost", {kHigh, kHigh}, 63, {1, 1}}),
+    test::CaseName{});
+
+}  // namespace
+}  // namespace vektoria
