@@ -279,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{999.99995,                 "1000.0000",                     0, 0},
         WriteCase{1e20,                      "100000000000000000000.0000",    0, 0},
         WriteCase{1180591620717411303424.0,  "1180591620717411300000.0000",   0, 0},
+        // The switch to exponent form lies exactly at 2^120.
+        WriteCase{0x1.fffffffffffffp+119,    "1329227995784915730000000000000000000.0000", 0, 0},
+        WriteCase{0x1p+120,                  " 1.3E+0036",                    0, 0},
         WriteCase{2e36,                      " 2.0E+0036",                    0, 0},
         WriteCase{-2e36,                     "-2.0E+0036",                    0, 0},
         WriteCase{9.96e36,                   " 1.0E+0037",                    0, 0},

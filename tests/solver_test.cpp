@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
     // clang-format off
     testing::Values(
         CheckCase{.name = "Empty",      .extents = {0, 0},  .message = kNoDataMessage,    .after = {0, 0}},
+        // The smallest systems that are not square.
+        CheckCase{.name = "OneByTwo",   .extents = {0, 1},  .message = kNotSquareMessage, .after = {0, 0}},
+        CheckCase{.name = "TwoByOne",   .extents = {1, 0},  .message = kNotSquareMessage, .after = {0, 0}},
         CheckCase{.name = "TwoByThree", .extents = {1, 2},  .message = kNotSquareMessage, .after = {0, 0}},
         CheckCase{.name = "ThreeByTwo", .extents = {2, 1},  .message = kNotSquareMessage, .after = {0, 0}},
         CheckCase{.name = "NoColumns",  .extents = {3, -1}, .message = kNotSquareMessage, .after = {0, 0}}),
