@@ -170,11 +170,20 @@ TEST_F(WindowTest, CtrlTabLeavesTheGridAndReturnClicksAButton) {
 TEST_F(WindowTest, TheCellsContextMenuSpeaksGerman) {
     const std::unique_ptr<QMenu> menu = form->StringGrid1->CellEditor(0, 0)->ContextMenu();
     QStringList texts;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator()) texts << action->text().remove(u'&').section(u'\t', 0, 0);
+    QStringList keys;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        texts << action->text().remove(u'&').section(u'\t', 0, 0);
+        keys << action->text().section(u'\t', 1);
+    }
     EXPECT_TRUE(texts.contains("Rückgängig")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("Einfügen")) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains("Paste")) << texts.join('|').toStdString();
+    // The key names come from the program's own catalogue, not Qt's.
+    EXPECT_TRUE(keys.contains("Strg+V")) << keys.join('|').toStdString();
+    EXPECT_FALSE(keys.join('|').contains("Ctrl")) << keys.join('|').toStdString();
+    EXPECT_EQ(form->CopyResultsAction->shortcut().toString(QKeySequence::NativeText),
+              "Strg+Umschalt+C");
 }
 
 // WCAG's contrast ratio of two colours.

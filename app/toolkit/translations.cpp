@@ -1,15 +1,13 @@
 #include "app/toolkit/translations.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace vektoria {
 
 bool InstallGermanTranslations(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_de"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral(":/translations/vektoria_de.qm"))) {
         delete translator;
         return false;
     }
