@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QStringList>
 #include <QTest>
 #include <deque>
@@ -22,6 +24,24 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace vektoria {
+
+// A dark colour scheme as a platform theme or a user sets it (Qt 6.4 has
+// no colour-scheme API): for the tests of contrast and visibility.
+inline QPalette DarkScheme() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Mid, QColor(60, 60, 60));
+    dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    return dark;
+}
 
 // The demonstration system's results as the results grid shows them.
 inline const QStringList kDemoResults{"6.0000", "6.5000", "-9.5000"};

@@ -388,26 +388,13 @@ TEST_F(FileTest, TheMarkFollowsTypingPastingLoadingClearingAndTheStaggeredDispla
     EXPECT_EQ(form->StringGrid1->Cell(0, 0), "  1.0000");
 }
 
-QPalette DarkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 45));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Mid, QColor(80, 80, 80));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    return dark;
-}
-
 // The mark is seen: the cell is painted in its tint, which stands apart
 // from an unmarked cell and carries readable text, light or dark.
 TEST(Marks, AreVisibleUnderLightAndDarkSchemes) {
     const QPalette saved = QApplication::palette();
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        if (dark) QApplication::setPalette(DarkPalette());
+        if (dark) QApplication::setPalette(DarkScheme());
         auto form = std::make_unique<TForm1>();
         const FormInUse inUse(*form);
         form->show();

@@ -224,21 +224,6 @@ void ExpectEveryTextReadable(TForm1& form) {
     }
 }
 
-QPalette DarkScheme() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 45));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Mid, QColor(80, 80, 80));
-    dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    return dark;
-}
-
 TEST(Colours, EveryTextReadsUnderLightAndDarkSchemes) {
     const QPalette saved = QApplication::palette();
     for (bool darkScheme : {false, true}) {

@@ -164,20 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------ what is seen
 
-QPalette DarkScheme() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 45));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Mid, QColor(60, 60, 60));
-    dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    return dark;
-}
-
 // Lines, frames and the focus mark measured on what is painted, under a
 // light and a dark scheme (WCAG 2.1, 1.4.11 and 2.4.7: 3:1).
 TEST(Visibility, LinesFramesAndTheFocusMarkStandOut) {
