@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "reference/x87_compare.h"
 #include "fuzz/fuzz_check.h"
+#include "reference/x87_compare.h"
 
 namespace {
 

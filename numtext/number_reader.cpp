@@ -1,7 +1,5 @@
 // Reading numbers from text: the short path through std::from_chars, the
 // full scan for everything else, and the rules for malformed texts.
-#include "numtext/numtext.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "fparith/arith_fault.h"
 #include "fparith/extended.h"
+#include "numtext/numtext.h"
 
 namespace vektoria {
 

@@ -1,12 +1,12 @@
 // Writing numbers as text: fixed and exponent form at a width and a count
 // of decimals, and the shortest text that reads back exactly.
-#include "numtext/numtext.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+
+#include "numtext/numtext.h"
 
 namespace vektoria {
 
