@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <random>
 
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
@@ -27,7 +28,8 @@ class QuietView : public vektoria::SolverView {
     void ShowMessage(const std::string&) override {}
 };
 
-// n x n, diagonally dominant so that every pivot works.
+// n x n, diagonally dominant so that every pivot works: integers and
+// 1/(1+r+c), which flatter the portable arithmetic (short significands).
 EquationStore System(int n) {
     EquationStore s{};
     for (int r = 0; r < n; ++r) {
@@ -38,8 +40,29 @@ EquationStore System(int n) {
     return s;
 }
 
+// n x n of full-precision doubles, uniform in ±10 with 120 added on the
+// diagonal: what typed decimals and earlier results look like to the
+// arithmetic.  A fixed seed, so every run solves the same systems.
+EquationStore RandomSystem(int n) {
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> uniform(-10.0, 10.0);
+    EquationStore s{};
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) s.Factors[r][c] = uniform(random) + (r == c ? 120.0 : 0.0);
+        s.Constants[r] = uniform(random);
+    }
+    s.LastRow = s.LastCol = n - 1;
+    return s;
+}
+
+// range(0) is the size, range(1) the kind: 0 the flattering system, 1 random.
+EquationStore BenchSystem(const benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    return state.range(1) == 0 ? System(n) : RandomSystem(n);
+}
+
 void BM_SolveSystem(benchmark::State& state) {
-    const EquationStore system = System(static_cast<int>(state.range(0)));
+    const EquationStore system = BenchSystem(state);
     QuietView view;
     for (auto _ : state) {
         EquationStore s = system;
@@ -47,12 +70,12 @@ void BM_SolveSystem(benchmark::State& state) {
         benchmark::DoNotOptimize(s.Results[0]);
     }
 }
-BENCHMARK(BM_SolveSystem)->Arg(3)->Arg(10);
+BENCHMARK(BM_SolveSystem)->ArgsProduct({{3, 10}, {0, 1}});
 
 #ifdef VEKTORIA_HAVE_X87
 // The same solve on the x87 unit's own 80-bit arithmetic, for comparison.
 void BM_SolveSystemX87(benchmark::State& state) {
-    const EquationStore system = System(static_cast<int>(state.range(0)));
+    const EquationStore system = BenchSystem(state);
     QuietView view;
     for (auto _ : state) {
         EquationStore s = system;
@@ -60,7 +83,7 @@ void BM_SolveSystemX87(benchmark::State& state) {
         benchmark::DoNotOptimize(s.Results[0]);
     }
 }
-BENCHMARK(BM_SolveSystemX87)->Arg(3)->Arg(10);
+BENCHMARK(BM_SolveSystemX87)->ArgsProduct({{3, 10}, {0, 1}});
 #endif
 
 // The texts of a system in the grids; a 10 x 10 reaches the hidden cells.
@@ -110,9 +133,13 @@ int main(int argc, char** argv) {
     const double window10 = reporter.Seconds("BM_SolveThroughWindow/10") * 1e6;
     std::printf("Solve through the window, 10 x 10: %.1f us (goal < 1000 us: %s)\n", window10,
                 window10 >= 0 && window10 < 1000 ? "met" : "missed");
-    reporter.PrintRatio("BM_SolveSystem/3", "BM_SolveSystemX87/3", 2.0);
-    reporter.PrintRatio("BM_SolveSystem/10", "BM_SolveSystemX87/10", 2.0);
-    reporter.PrintRatio("BM_SolveThroughWindow/3", "BM_SolveSystem/3");
-    reporter.PrintRatio("BM_SolveThroughWindow/10", "BM_SolveSystem/10");
+    // Against the x87 unit: the flattering system (/0) and random full
+    // precision (/1), 3 x 3 and 10 x 10.
+    reporter.PrintRatio("BM_SolveSystem/3/0", "BM_SolveSystemX87/3/0", 1.5);
+    reporter.PrintRatio("BM_SolveSystem/3/1", "BM_SolveSystemX87/3/1", 1.5);
+    reporter.PrintRatio("BM_SolveSystem/10/0", "BM_SolveSystemX87/10/0", 2.0);
+    reporter.PrintRatio("BM_SolveSystem/10/1", "BM_SolveSystemX87/10/1", 2.0);
+    reporter.PrintRatio("BM_SolveThroughWindow/3", "BM_SolveSystem/3/0");
+    reporter.PrintRatio("BM_SolveThroughWindow/10", "BM_SolveSystem/10/0");
     benchmark::Shutdown();
 }
