@@ -43,6 +43,22 @@ inline QPalette DarkScheme() {
     return dark;
 }
 
+// Runs `check` on a fresh, shown window under the light scheme and then the
+// dark one; the application's palette is put back afterwards.
+template <class Check>
+void UnderLightAndDarkSchemes(Check check) {
+    const QPalette saved = QApplication::palette();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark) QApplication::setPalette(DarkScheme());
+        auto form = std::make_unique<TForm1>();
+        const FormInUse inUse(*form);
+        form->show();
+        check(*form);
+    }
+    QApplication::setPalette(saved);
+}
+
 // The demonstration system's results as the results grid shows them.
 inline const QStringList kDemoResults{"6.0000", "6.5000", "-9.5000"};
 

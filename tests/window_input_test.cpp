@@ -391,16 +391,10 @@ TEST_F(FileTest, TheMarkFollowsTypingPastingLoadingClearingAndTheStaggeredDispla
 // The mark is seen: the cell is painted in its tint, which stands apart
 // from an unmarked cell and carries readable text, light or dark.
 TEST(Marks, AreVisibleUnderLightAndDarkSchemes) {
-    const QPalette saved = QApplication::palette();
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        if (dark) QApplication::setPalette(DarkScheme());
-        auto form = std::make_unique<TForm1>();
-        const FormInUse inUse(*form);
-        form->show();
-        form->StringGrid1->SetCell(2, 2, "1,5");
-        GridCell* marked = form->StringGrid1->CellEditor(2, 2);
-        GridCell* plain = form->StringGrid1->CellEditor(3, 2);
+    UnderLightAndDarkSchemes([](TForm1& form) {
+        form.StringGrid1->SetCell(2, 2, "1,5");
+        GridCell* marked = form.StringGrid1->CellEditor(2, 2);
+        GridCell* plain = form.StringGrid1->CellEditor(3, 2);
         const QColor tint = marked->palette().color(QPalette::Base);
         const QColor base = plain->palette().color(QPalette::Base);
         EXPECT_GE(Contrast(tint, base), kMarkContrast) << tint.name().toStdString();
@@ -410,8 +404,7 @@ TEST(Marks, AreVisibleUnderLightAndDarkSchemes) {
         EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), tint);
         EXPECT_EQ(plain->grab().toImage().pixelColor(plain->width() - 3, plain->height() - 3),
                   base);
-    }
-    QApplication::setPalette(saved);
+    });
 }
 
 // ------------------------------------------------- results read and copied

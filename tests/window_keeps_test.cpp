@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/toolkit/colours.h"
 #include "tests/file_fixture.h"
 
 namespace vektoria {
@@ -186,18 +187,6 @@ TEST_F(WindowTest, TheCellsContextMenuSpeaksGerman) {
               "Strg+Umschalt+C");
 }
 
-// WCAG's contrast ratio of two colours.
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto lin = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Every text of the window against its own background.
 void ExpectEveryTextReadable(TForm1& form) {
     const QColor windowBackground = form.palette().color(form.backgroundRole());
@@ -218,26 +207,19 @@ void ExpectEveryTextReadable(TForm1& form) {
         } else {
             continue;
         }
-        EXPECT_GE(ContrastRatio(text, background), 4.5)
+        EXPECT_GE(Contrast(text, background), 4.5)
             << w->objectName().toStdString() << " " << w->metaObject()->className() << " "
             << text.name().toStdString() << " on " << background.name().toStdString();
     }
 }
 
 TEST(Colours, EveryTextReadsUnderLightAndDarkSchemes) {
-    const QPalette saved = QApplication::palette();
-    for (bool darkScheme : {false, true}) {
-        if (darkScheme) QApplication::setPalette(DarkScheme());
-        auto form = std::make_unique<TForm1>();
-        const FormInUse inUse(*form);
-        form->show();
-        form->FormActivate();
-        Form1->Button7Click();
-        Form1->Button1Click();
-        SCOPED_TRACE(darkScheme ? "dark" : "light");
-        ExpectEveryTextReadable(*form);
-    }
-    QApplication::setPalette(saved);
+    UnderLightAndDarkSchemes([](TForm1& form) {
+        form.FormActivate();
+        form.Button7Click();
+        form.Button1Click();
+        ExpectEveryTextReadable(form);
+    });
 }
 
 // The width a title bar needs for a caption: a bold title font a fifth

@@ -167,30 +167,24 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines, frames and the focus mark measured on what is painted, under a
 // light and a dark scheme (WCAG 2.1, 1.4.11 and 2.4.7: 3:1).
 TEST(Visibility, LinesFramesAndTheFocusMarkStandOut) {
-    const QPalette saved = QApplication::palette();
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        if (dark) QApplication::setPalette(DarkScheme());
-        auto form = std::make_unique<TForm1>();
-        const FormInUse inUse(*form);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        GridCell* current = form->StringGrid1->CellEditor(1, 1);
+    UnderLightAndDarkSchemes([](TForm1& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        GridCell* current = form.StringGrid1->CellEditor(1, 1);
         current->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(current->hasFocus());
-        const QImage window = form->grab().toImage();
+        const QImage window = form.grab().toImage();
         const auto at = [&window, &form](QWidget* w, QPoint p) {
-            return window.pixelColor(w->mapTo(form.get(), p));
+            return window.pixelColor(w->mapTo(&form, p));
         };
-        const QColor cell = at(form->StringGrid1->CellEditor(3, 3), {30, 12});
+        const QColor cell = at(form.StringGrid1->CellEditor(3, 3), {30, 12});
         // The line between cells (3, 3) and (4, 3).
-        const QColor line = at(form->StringGrid1->CellEditor(3, 3), {64, 12});
+        const QColor line = at(form.StringGrid1->CellEditor(3, 3), {64, 12});
         EXPECT_GE(Contrast(line, cell), kMarkContrast)
             << line.name().toStdString() << " on " << cell.name().toStdString();
         // The frame " Faktoren " against the window's background beside it.
-        const QColor frame = at(form->GroupBox4, {0, 100});
-        const QColor background = at(form->GroupBox4, {3, 100});
+        const QColor frame = at(form.GroupBox4, {0, 100});
+        const QColor background = at(form.GroupBox4, {3, 100});
         EXPECT_GE(Contrast(frame, background), kMarkContrast)
             << frame.name().toStdString() << " on " << background.name().toStdString();
         // The current cell's frame, empty as it is, against the cell and the
@@ -201,12 +195,11 @@ TEST(Visibility, LinesFramesAndTheFocusMarkStandOut) {
         EXPECT_GE(Contrast(focus, line), kMarkContrast) << focus.name().toStdString();
         EXPECT_NE(focus, MarkTint());
         // A marked cell keeps its tint inside the focus frame.
-        form->StringGrid1->SetCell(1, 1, "1,5");
+        form.StringGrid1->SetCell(1, 1, "1,5");
         const QImage marked = current->grab().toImage();
         EXPECT_EQ(marked.pixelColor(30, 20), MarkTint());
         EXPECT_GE(Contrast(marked.pixelColor(0, 12), MarkTint()), kMarkContrast);
-    }
-    QApplication::setPalette(saved);
+    });
 }
 
 // The boxes: centred on the screen, no minimise or maximise button, the
