@@ -101,9 +101,9 @@ QStringList Numbered(const QString& pattern) {
 QString FactorsHint() {
     QString hint = QStringLiteral("Faktoren");
     const StringGrid& factors = *Form1->StringGrid1;
-    const int rows =
-        std::max(factors.HeldExtent().height(), Form1->StringGrid2->HeldExtent().height());
-    const int cols = factors.HeldExtent().width();
+    const QSize held = factors.HeldExtent();
+    const int rows = std::max(held.height(), Form1->StringGrid2->HeldExtent().height());
+    const int cols = held.width();
     if (rows <= factors.RowCount() && cols <= factors.ColCount()) return hint;
     return QStringLiteral("%1: %2 × %3, sichtbar %4 × %5")
         .arg(hint)
