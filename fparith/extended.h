@@ -10,7 +10,9 @@
 
 #include <bit>
 #include <cassert>
+#include <cfloat>
 #include <cstdint>
+#include <type_traits>
 
 #include "fparith/arith_fault.h"
 #include "fparith/wide_int.h"
@@ -93,6 +95,7 @@ class Extended {
     // Finite is 0, so that one test finds two finite operands.
     enum class Kind : uint8_t { Finite = 0, Zero = 1, Infinite = 2, NaN = 4 };
 
+    constexpr Extended() : Extended(Kind::Zero, false, 0, 0) {}
     constexpr Extended(double v) : Extended(FromDouble(v)) {}  // NOLINT: implicit on purpose
 
     // Any value of the 80-bit format by its parts: sig × 2^(exponent − 63)
@@ -154,6 +157,45 @@ class Extended {
             return std::bit_cast<double>(bits | (Negative() ? kDoubleSignBit : 0));
         }
         return StoreRare();
+    }
+
+    // The elimination's step, a × f + b with the product and the sum each
+    // rounded to 64 bits and the sum stored: the bits of (a * f + b).Store(),
+    // faults included, without building the intermediates.  The common case
+    // (finite operands, a normal or zero b) is done here; the rest takes the
+    // operators.
+    [[nodiscard]] VEKTORIA_HOT static constexpr double MulAddStore(Extended a, Extended f,
+                                                                   double b) {
+        const uint64_t bBits = std::bit_cast<uint64_t>(b);
+        const uint32_t bBiased = static_cast<uint32_t>(bBits >> 52) & 0x7FF;
+        if (!BothFinite(a, f) || bBiased == 0x7FF) return (a * f + Extended(b)).Store();
+        const Extended product = MultiplyFinite(a, f);
+        if (bBiased == 0) {
+            if (b == 0.0) return product.Store();    // a non-zero product plus ±0
+            return (product + Extended(b)).Store();  // a subnormal addend
+        }
+        const Extended addend(Kind::Finite, (bBits >> 63) != 0,
+                              static_cast<int32_t>(bBiased) - 1023,
+                              ((bBits & kDoubleFractionMask) | (uint64_t{1} << 52)) << 11);
+        return AddFinite(product, addend).Store();
+    }
+
+    // (a / b).Store() for two doubles.  Where the hardware divides doubles
+    // exactly as IEEE 754 says, its quotient is taken once an exact
+    // remainder has shown that it is the nearest double and that the exact
+    // quotient lies more than half a 64-bit unit from a rounding boundary,
+    // so that rounding first to 64 bits could not have moved it.  That
+    // check holds under any rounding mode; near a boundary (about one
+    // quotient in 2000), and for zeros, subnormals and the rest, the
+    // integer division decides.
+    [[nodiscard]] static constexpr double DivideStore(double a, double b) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+        if (!std::is_constant_evaluated()) {
+            const double q = a / b;
+            if (QuotientIsExact64Rounding(a, b, q)) return q;
+        }
+#endif
+        return (Extended(a) / b).Store();
     }
 
   private:
@@ -271,44 +313,98 @@ class Extended {
         return Rounded(negative, p, false, exponent);
     }
 
+    // Whether q, a double quotient of the doubles a and b, is what rounding
+    // a / b to 64 bits and then to 53 gives.  With A and B the integer
+    // significands and Q q's, R = A·2^s − Q·B is the exact remainder in
+    // units of q's last place times B; it is small, so 64 bits modulo 2^64
+    // hold it.  The quotient is Q + R/B of those units: |R/B| < 1/2 − 2^-12
+    // keeps it clear of both midpoints by more than half a 64-bit unit.
+    static constexpr bool QuotientIsExact64Rounding(double a, double b, double q) {
+        const uint64_t aBits = std::bit_cast<uint64_t>(a);
+        const uint64_t bBits = std::bit_cast<uint64_t>(b);
+        const uint64_t qBits = std::bit_cast<uint64_t>(q);
+        const auto biased = [](uint64_t bits) { return static_cast<int32_t>(bits >> 52) & 0x7FF; };
+        const int32_t ea = biased(aBits), eb = biased(bBits), eq = biased(qBits);
+        // Normal operands and a normal quotient only.
+        if (ea == 0 || ea == 0x7FF || eb == 0 || eb == 0x7FF || eq == 0 || eq == 0x7FF)
+            return false;
+        constexpr uint64_t kImplicit = uint64_t{1} << 52;
+        const uint64_t sa = (aBits & kDoubleFractionMask) | kImplicit;
+        const uint64_t sb = (bBits & kDoubleFractionMask) | kImplicit;
+        const uint64_t sq = (qBits & kDoubleFractionMask) | kImplicit;
+        // 52 or 53, and 51 where q was rounded up into the next binade.
+        // (No quotient of two doubles lies less than one of its own steps
+        // below a power of two, so q is never a power of two reached from
+        // below, where the binade under it would have finer steps.)
+        const int32_t s = ea - eb - eq + 1023 + 52;
+        assert(s >= 51 && s <= 53);
+        const auto r = static_cast<int64_t>((sa << s) - sq * sb);
+        const uint64_t absR = r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
+        // |R| < B/2 first, so that the shift below cannot overflow.
+        if (absR >= kImplicit) return false;
+        return (absR << 12) < uint64_t{2047} * sb;
+    }
+
     VEKTORIA_HOT static constexpr Extended AddFinite(Extended a, Extended b) {
         if (b.exponent_ > a.exponent_ || (b.exponent_ == a.exponent_ && b.sig_ > a.sig_)) {
             const Extended t = a;
             a = b;
             b = t;
         }
-        // b's significand shifted right to a's exponent, in 128 bits; what
-        // falls off the end is jammed into the lowest bit.
-        const wide::U128 bs =
-            wide::ShiftRightJam128({b.sig_, 0}, int64_t{a.exponent_} - b.exponent_);
+        const int64_t distance = int64_t{a.exponent_} - b.exponent_;
+        if (a.Negative() == b.Negative()) return AddMagnitudes(a, b, distance);
+        if (distance >= 2) return SubtractFar(a, b, distance);
+        return SubtractClose(a, b, distance);
+    }
+
+    // |a| + |b| with |a| >= |b|: b's significand shifted right to a's
+    // exponent in 128 bits, what falls off jammed into the lowest bit.
+    VEKTORIA_HOT static constexpr Extended AddMagnitudes(Extended a, Extended b, int64_t distance) {
+        const wide::U128 bs = wide::ShiftRightJam128({b.sig_, 0}, distance);
+        wide::U128 m{a.sig_ + bs.hi, bs.lo};
         bool sticky = false;
         int32_t exponent = a.exponent_;
-        wide::U128 m{};
-        if (a.Negative() == b.Negative()) {
-            m.lo = bs.lo;
-            m.hi = a.sig_ + bs.hi;
-            if (m.hi < a.sig_) {  // carry out: one bit more
-                sticky = sticky || (m.lo & 1) != 0;
-                m.lo = (m.lo >> 1) | (m.hi << 63);
-                m.hi = (m.hi >> 1) | (uint64_t{1} << 63);
-                ++exponent;
-            }
-        } else {
-            // |a| >= |b|; a jammed bit of b borrows like any other.
-            m.lo = 0 - bs.lo;
-            m.hi = a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0);
-            if (m.hi == 0 && m.lo == 0) return Zero(false);  // exact cancellation
-            if (m.hi == 0) {
-                m = {m.lo, 0};
-                exponent -= 64;
-            }
-            const int lz = std::countl_zero(m.hi);
-            if (lz > 0) {
-                m = {(m.hi << lz) | (m.lo >> (64 - lz)), m.lo << lz};
-                exponent -= lz;
-            }
+        if (m.hi < a.sig_) {  // carry out: one bit more
+            sticky = (m.lo & 1) != 0;
+            m.lo = (m.lo >> 1) | (m.hi << 63);
+            m.hi = (m.hi >> 1) | (uint64_t{1} << 63);
+            ++exponent;
         }
         return Rounded(a.Negative(), m, sticky, exponent);
+    }
+
+    // |a| − |b| with b at least two binades below a: the difference is
+    // above 2^126 of the 128 bits, so at most one bit of normalisation; a
+    // jammed bit of b borrows like any other.
+    VEKTORIA_HOT static constexpr Extended SubtractFar(Extended a, Extended b, int64_t distance) {
+        const wide::U128 bs = wide::ShiftRightJam128({b.sig_, 0}, distance);
+        wide::U128 m{a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0), 0 - bs.lo};
+        int32_t exponent = a.exponent_;
+        if ((m.hi >> 63) == 0) {
+            m = {(m.hi << 1) | (m.lo >> 63), m.lo << 1};
+            --exponent;
+        }
+        return Rounded(a.Negative(), m, false, exponent);
+    }
+
+    // |a| − |b| with b in a's binade or the one below: exact in 128 bits,
+    // and it may cancel down to any length.
+    VEKTORIA_HOT static constexpr Extended SubtractClose(Extended a, Extended b, int64_t distance) {
+        const wide::U128 bs =
+            distance == 0 ? wide::U128{b.sig_, 0} : wide::U128{b.sig_ >> 1, b.sig_ << 63};
+        wide::U128 m{a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0), 0 - bs.lo};
+        if (m.hi == 0 && m.lo == 0) return Zero(false);  // exact cancellation
+        int32_t exponent = a.exponent_;
+        if (m.hi == 0) {
+            m = {m.lo, 0};
+            exponent -= 64;
+        }
+        const int lz = std::countl_zero(m.hi);
+        if (lz > 0) {
+            m = {(m.hi << lz) | (m.lo >> (64 - lz)), m.lo << lz};
+            exponent -= lz;
+        }
+        return Rounded(a.Negative(), m, false, exponent);
     }
 
     static constexpr Extended DivideFinite(bool negative, Extended a, Extended b) {

@@ -23,6 +23,7 @@ static_assert(std::numeric_limits<long double>::digits == 64, "x87 long double e
 
 class X87Extended {
   public:
+    X87Extended() : v_(0.0L) {}
     X87Extended(double v) : v_(v) {}  // NOLINT: implicit like Extended
     static X87Extended FromLong(long double v) {
         X87Extended x(0.0);
@@ -55,6 +56,12 @@ class X87Extended {
         if (std::isinf(a.v_) && std::isinf(b.v_)) throw ArithFault(ArithKind::InvalidOperation);
         return Checked(a.v_ / b.v_, a, b);
     }
+
+    // The solver's two steps, plainly composed.
+    static double MulAddStore(X87Extended a, X87Extended f, double b) {
+        return (a * f + b).Store();
+    }
+    static double DivideStore(double a, double b) { return (X87Extended(a) / b).Store(); }
 
     double Store() const {
         const double d = static_cast<double>(v_);

@@ -13,14 +13,19 @@ namespace vektoria {
 template <class Arith>
 void EliminateColumnWith(EquationStore& store, int32_t c) {
     if (store.LastRow < c + 1) return;
+    // The pivot row and its constant, read once for all the rows below.
+    const int32_t width = store.LastCol + 1;
+    Arith pivotRow[StoreCapacity];
+    for (int32_t j = 0; j < width; ++j) pivotRow[j] = Arith(store.Factors[c][j]);
+    const Arith pivotConstant(store.Constants[c]);
     for (int32_t r = c + 1; r <= store.LastRow; ++r) {
         if (store.Factors[r][c] == 0.0) continue;  // rows already clear stay as they are
-        const double factor = (-Arith(store.Factors[r][c]) / store.Factors[c][c]).Store();
+        const Arith factor(Arith::DivideStore(-store.Factors[r][c], store.Factors[c][c]));
         // Every column, also those left of the pivot: their rounding residues carry on.
-        for (int32_t j = 0; j <= store.LastCol; ++j)
-            store.Factors[r][j] =
-                (Arith(store.Factors[c][j]) * factor + store.Factors[r][j]).Store();
-        store.Constants[r] = (Arith(store.Constants[c]) * factor + store.Constants[r]).Store();
+        double* row = store.Factors[r];
+        for (int32_t j = 0; j < width; ++j)
+            row[j] = Arith::MulAddStore(pivotRow[j], factor, row[j]);
+        store.Constants[r] = Arith::MulAddStore(pivotConstant, factor, store.Constants[r]);
     }
 }
 
@@ -32,7 +37,7 @@ void BackSubstituteWith(EquationStore& store, SolverView& view) {
         // Over every column: the unknowns not yet computed are still 0.0.
         double sum = 0.0;
         for (int32_t j = 0; j <= store.LastCol; ++j)
-            sum = (Arith(store.Results[j]) * store.Factors[top][j] + sum).Store();
+            sum = Arith::MulAddStore(store.Results[j], store.Factors[top][j], sum);
         store.Results[top] =
             ((Arith(store.Constants[top]) - sum) / store.Factors[top][top]).Store();
         view.ShowResult(top, store.Results[top]);

@@ -4,19 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "solver/solver.h"
+#include "tests/vectors/step_format.h"
 #include "tests/vectors/vector_format.h"
 
 namespace vektoria::vectors {
 namespace {
 
-std::vector<unsigned char> FixtureBytes() {
-    std::ifstream in(VEKTORIA_FIXTURES "/x87_vectors.bin", std::ios::binary);
+std::vector<unsigned char> FixtureBytes(const std::string& file) {
+    std::ifstream in(VEKTORIA_FIXTURES "/" + file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -44,7 +47,7 @@ std::string Describe(const Record& r) {
 }
 
 TEST(RecordedVectors, EveryOperationGivesTheX87UnitsBits) {
-    const std::vector<unsigned char> bytes = FixtureBytes();
+    const std::vector<unsigned char> bytes = FixtureBytes("x87_vectors.bin");
     ASSERT_EQ(bytes.size() % kRecordSize, 0u);
     const size_t count = bytes.size() / kRecordSize;
     ASSERT_GT(count, 40000u) << "the fixture is missing or cut short";
@@ -81,6 +84,79 @@ TEST(RecordedVectors, EveryOperationGivesTheX87UnitsBits) {
     // The grid reaches the edges it is made for.
     EXPECT_GT(faults, 100u);
     EXPECT_GT(subnormals, 100u);
+}
+
+// The solver's fused steps against the x87 unit's composed ones, under
+// every rounding mode: the hardware quotient that the division may take
+// must never let the mode through.
+TEST(RecordedVectors, EveryStepGivesTheX87UnitsBitsUnderEveryRoundingMode) {
+    const std::vector<unsigned char> bytes = FixtureBytes("x87_steps.bin");
+    ASSERT_EQ(bytes.size() % kStepRecordSize, 0u);
+    const size_t count = bytes.size() / kStepRecordSize;
+    ASSERT_GT(count, 20000u) << "the fixture is missing or cut short";
+    size_t doubleRoundings = 0;
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        size_t wrong = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const StepRecord r = DecodeStep(bytes.data() + i * kStepRecordSize);
+            std::optional<ArithKind> fault;
+            uint64_t result = 0;
+            try {
+                result = std::bit_cast<uint64_t>(r.step == Step::MulAddStore
+                                                     ? Extended::MulAddStore(r.a, r.f, r.b)
+                                                     : Extended::DivideStore(r.a, r.f));
+            } catch (const ArithFault& f) {
+                fault = f.Kind();
+            }
+            const bool same = fault == r.fault && (fault || result == r.result);
+            if (!same && ++wrong <= 10)
+                ADD_FAILURE() << "mode " << mode << ", record " << i << ": " << r.a << ", " << r.f
+                              << ", " << r.b;
+            // Where rounding twice differs from rounding once, the
+            // hardware's own quotient would be wrong.
+            if (mode == FE_TONEAREST && r.step == Step::DivideStore && !r.fault &&
+                std::isfinite(r.a / r.f) && std::bit_cast<uint64_t>(r.a / r.f) != r.result)
+                ++doubleRoundings;
+        }
+        EXPECT_EQ(wrong, 0u) << "of " << count << " under rounding mode " << mode;
+    }
+    std::fesetround(FE_TONEAREST);
+    EXPECT_GT(doubleRoundings, 100u) << "the fixture reaches the quotients the hardware misses";
+}
+
+class QuietView : public SolverView {
+  public:
+    bool EchelonWanted() override { return false; }
+    void ShowEchelon(const EquationStore&) override {}
+    void ShowResult(int32_t, double) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
+TEST(RecordedVectors, RandomFullPrecisionSolvesGiveTheX87UnitsStore) {
+    const std::vector<unsigned char> bytes = FixtureBytes("x87_solves.bin");
+    ASSERT_EQ(bytes.size(), kRecordedSolves * kSolveRecordSize) << "the fixture is cut short";
+    QuietView view;
+    size_t faults = 0;
+    for (uint64_t i = 0; i < kRecordedSolves; ++i) {
+        const SolveRecord want = DecodeSolve(bytes.data() + i * kSolveRecordSize);
+        EquationStore s = RandomSystem(i);
+        std::optional<ArithKind> fault;
+        try {
+            SolveSystem(s, view);
+        } catch (const ArithFault& f) {
+            fault = f.Kind();
+        }
+        const SolveRecord got = RecordOf(s, fault);
+        ASSERT_EQ(got.fault, want.fault) << "system " << i;
+        for (int k = 0; k < StoreCapacity; ++k)
+            ASSERT_EQ(got.results[k], want.results[k]) << "system " << i << ", x" << k + 1;
+        ASSERT_EQ(got.digest, want.digest) << "system " << i << ": the eliminated store differs";
+        faults += fault ? 1 : 0;
+    }
+    // Some systems end in a fault, most solve.
+    EXPECT_GT(faults, 10u);
+    EXPECT_LT(faults, kRecordedSolves / 4);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "reference/x87_compare.h"
 #include "solver/solver_steps.h"
+#include "tests/vectors/step_format.h"
 
 namespace vektoria {
 namespace {
@@ -119,6 +121,32 @@ TEST(X87Differential, RandomOperandsOfEveryShape) {
             const std::string diff = Disagreement(op, a, b);
             ASSERT_TRUE(diff.empty()) << "case " << i << ": " << diff;
         }
+    }
+}
+
+// The solver's fused steps against the same steps composed on the x87
+// unit, on many more random full-precision operands than the fixture holds.
+TEST(X87Differential, FusedStepsOnRandomFullPrecisionOperands) {
+    vectors::Numbers n(42);
+    const auto outcome = [](auto step) -> std::pair<std::optional<ArithKind>, uint64_t> {
+        try {
+            return {std::nullopt, std::bit_cast<uint64_t>(step())};
+        } catch (const ArithFault& f) {
+            return {f.Kind(), 0};
+        }
+    };
+    for (int i = 0; i < 300000; ++i) {
+        const double a = n.FullPrecisionNear(0, 20);
+        const double f = n.FullPrecisionNear(0, 20);
+        // b near the product (the close paths) or anywhere from it.
+        const double b = i % 2 ? -a * f * n.FullPrecisionNear(0, 1)
+                               : n.FullPrecisionNear(static_cast<int>(n.Below(160)) - 80, 2);
+        ASSERT_EQ(outcome([&] { return Extended::MulAddStore(a, f, b); }),
+                  outcome([&] { return X87Extended::MulAddStore(a, f, b); }))
+            << a << " * " << f << " + " << b;
+        ASSERT_EQ(outcome([&] { return Extended::DivideStore(a, f); }),
+                  outcome([&] { return X87Extended::DivideStore(a, f); }))
+            << a << " / " << f;
     }
 }
 

@@ -1,12 +1,16 @@
-// Records the x87 unit's results for the structured grid of operands into
-// the fixture that the core tests read on every processor.  Run on x86 only,
-// once, when the grid changes:
-//   build/tests/make_x87_vectors tests/fixtures/x87_vectors.bin
-// The x87 tests check that the committed file is what this writes.
+// Records the x87 unit's results into the fixtures that the core tests
+// read on every processor: the structured grid of single operations, the
+// solver's steps, and whole solves.  Run on x86 only, once, when an operand
+// set changes:
+//   build/tests/make_x87_vectors tests/fixtures
+// The x87 tests check that the committed files are what this writes.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "reference/x87_compare.h"
+#include "solver/solver_steps.h"
+#include "tests/vectors/step_format.h"
 #include "tests/vectors/vector_format.h"
 
 namespace vektoria::vectors {
@@ -44,19 +48,89 @@ std::vector<unsigned char> RecordAll() {
     return bytes;
 }
 
+namespace {
+class QuietView : public SolverView {
+  public:
+    bool EchelonWanted() override { return false; }
+    void ShowEchelon(const EquationStore&) override {}
+    void ShowResult(int32_t, double) override {}
+    void ShowMessage(const std::string&) override {}
+};
+}  // namespace
+
+// Whether the 64-bit quotient a / b lies within two 64-bit units of a
+// double's rounding boundary.
+bool NearDoubleBoundary(double a, double b) {
+    const uint64_t below = (Extended(a) / b).Significand() & 0x7FF;
+    return below >= 0x3FE && below <= 0x402;
+}
+
+std::vector<unsigned char> RecordSteps() {
+    std::vector<unsigned char> bytes;
+    ForEachStep(
+        [&](Step step, double a, double f, double b) {
+            StepRecord r;
+            r.step = step;
+            r.a = a;
+            r.f = f;
+            r.b = b;
+            try {
+                const double v = step == Step::MulAddStore ? X87Extended::MulAddStore(a, f, b)
+                                                           : X87Extended::DivideStore(a, f);
+                r.result = std::bit_cast<uint64_t>(v);
+            } catch (const ArithFault& fault) {
+                r.fault = fault.Kind();
+            }
+            unsigned char record[kStepRecordSize];
+            EncodeStep(r, record);
+            bytes.insert(bytes.end(), record, record + kStepRecordSize);
+        },
+        NearDoubleBoundary);
+    return bytes;
+}
+
+std::vector<unsigned char> RecordSolves() {
+    std::vector<unsigned char> bytes;
+    QuietView view;
+    for (uint64_t i = 0; i < kRecordedSolves; ++i) {
+        EquationStore s = RandomSystem(i);
+        std::optional<ArithKind> fault;
+        try {
+            SolveSystemWith<X87Extended>(s, view);
+        } catch (const ArithFault& f) {
+            fault = f.Kind();
+        }
+        unsigned char record[kSolveRecordSize];
+        EncodeSolve(RecordOf(s, fault), record);
+        bytes.insert(bytes.end(), record, record + kSolveRecordSize);
+    }
+    return bytes;
+}
+
 }  // namespace vektoria::vectors
 
 #ifndef VEKTORIA_VECTORS_NO_MAIN
+namespace {
+bool Write(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FIXTURE_DIRECTORY\n", argv[0]);
         return 2;
     }
-    const std::vector<unsigned char> bytes = vektoria::vectors::RecordAll();
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
-    std::fclose(out);
-    std::printf("%zu records\n", bytes.size() / vektoria::vectors::kRecordSize);
+    using namespace vektoria::vectors;
+    const std::string dir = argv[1];
+    if (!Write(dir + "/x87_vectors.bin", RecordAll()) ||
+        !Write(dir + "/x87_steps.bin", RecordSteps()) ||
+        !Write(dir + "/x87_solves.bin", RecordSolves()))
+        return 1;
+    std::printf("written to %s\n", argv[1]);
     return 0;
 }
 #endif
