@@ -340,7 +340,8 @@ class Extended {
         assert(s >= 51 && s <= 53);
         const auto r = static_cast<int64_t>((sa << s) - sq * sb);
         const uint64_t absR = r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
-        // |R| < B/2 first, so that the shift below cannot overflow.
+        // Below 2^52 first (from there on it fails anyway), so that the
+        // shift below cannot overflow.
         if (absR >= kImplicit) return false;
         return (absR << 12) < uint64_t{2047} * sb;
     }
