@@ -5,6 +5,7 @@
 
 #include "app/toolkit/app_icon.h"
 #include "app/toolkit/command.h"
+#include "app/toolkit/controls.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/translations.h"
 #include "app/vekt1.h"
@@ -16,6 +17,7 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& before
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     InstallGermanTranslations(app);
+    QApplication::setFont(WindowFont());
     QApplication::setWindowIcon(AppIcon());
     auto form = std::make_unique<TForm1>();
     const FormInUse inUse(*form);

@@ -120,9 +120,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     AddOwnFaultType<ArithFault>();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vektoria"));
-    setFont(FontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans")},
-                   11, false));
+    setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(kClientWidth, kClientHeight);
@@ -174,7 +172,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label1->setText(QStringLiteral("Datei:"));
     Label2 = Place<QLabel>(this, "Label2", 424, 128, 9, 19);
     Label2->setText(QStringLiteral("="));
-    Label2->setFont(FontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 16, true));
+    Label2->setFont(FontOf(16, true));
 
     // The original's tab order; Qt passes over the disabled controls.
     QWidget* const tabOrder[] = {StringGrid1, StringGrid2, StringGrid3, Button1, Button2, Button3,

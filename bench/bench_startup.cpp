@@ -3,6 +3,7 @@
 // time (ns since the epoch) at the first frame and the peak resident memory,
 // then quits.  bench/startup.py starts it many times and takes medians.
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -46,12 +47,15 @@ class FirstFrame : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool bare = argc > 1 && std::string(argv[1]) == "bare";
+    const std::string mode = argc > 1 ? argv[1] : "";
     FirstFrame watcher;
-    if (bare) {
+    if (mode == "bare" || mode == "label") {
         QApplication app(argc, argv);
         QWidget window;
         window.resize(652, 276);
+        // The least a window that shows text pays: the font configuration,
+        // the font database, one face, its shaping and its glyphs.
+        if (mode == "label") (new QLabel(QStringLiteral("Gleichung"), &window))->move(8, 8);
         window.installEventFilter(&watcher);
         window.show();
         return QApplication::exec();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Start-up time to the first painted frame and peak memory: the program's
-window against a bare Qt Widgets window, many runs each, medians and ratio.
+window against a bare Qt Widgets window and against the same window with one
+label (the least that showing text costs), many runs each, medians and ratios.
 Usage: bench/startup.py [BENCH_STARTUP_BINARY] [RUNS]
 Runs under Xvfb when it is installed and DISPLAY is unset, else offscreen."""
 import os, shutil, statistics, subprocess, sys, time
@@ -26,9 +27,10 @@ def once(mode):
 
 
 results = {}
-for mode in ('bare', 'vektoria'):
+modes = ('bare', 'label', 'vektoria')
+for mode in modes:
     once(mode)  # warm the caches
-samples = {'bare': [], 'vektoria': []}
+samples = {mode: [] for mode in modes}
 for _ in range(runs):  # interleaved, so that drift hits both alike
     for mode in samples:
         samples[mode].append(once(mode))
@@ -36,7 +38,8 @@ for mode, values in samples.items():
     results[mode] = (statistics.median(v[0] for v in values), statistics.median(v[1] for v in values))
     print('%-9s median start-up %7.1f ms, median peak RSS %6.1f MB (%d runs, %s)'
           % (mode, results[mode][0], results[mode][1], runs, platform))
-t = results['vektoria'][0] / results['bare'][0]
-m = results['vektoria'][1] / results['bare'][1]
-print('ratio time   %.2f (goal <= 1.3: %s)' % (t, 'met' if t <= 1.3 else 'missed'))
-print('ratio memory %.2f (goal <= 1.2: %s)' % (m, 'met' if m <= 1.2 else 'missed'))
+for peer in ('bare', 'label'):
+    for what, i in (('time  ', 0), ('memory', 1)):
+        r = results['vektoria'][i] / results[peer][i]
+        goal = ' (goal <= 1.2: %s)' % ('met' if r <= 1.2 else 'missed') if peer == 'bare' else ''
+        print('against %-5s ratio %s %.2f%s' % (peer, what, r, goal))

@@ -97,12 +97,13 @@ void MakeResultsReadable(StringGrid& grid) {
     for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->setPalette(pal);
 }
 
-QFont FontOf(const QStringList& families, int pixelHeight, bool bold) {
-    QFont font;
-    font.setFamilies(families);
+QFont FontOf(int pixelHeight, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
 }
+
+QFont WindowFont() { return FontOf(11, false); }
 
 }  // namespace vektoria

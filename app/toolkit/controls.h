@@ -50,6 +50,10 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, cons
 // A grid that only shows results: black on white under every colour scheme.
 void MakeResultsReadable(StringGrid& grid);
 
-QFont FontOf(const QStringList& families, int pixelHeight, bool bold);
+// The layout's font, Liberation Sans, at a pixel height.
+QFont FontOf(int pixelHeight, bool bold);
+// The window's font; the program's default font as well, so that no other
+// face is loaded on the way to the first frame.
+QFont WindowFont();
 
 }  // namespace vektoria
