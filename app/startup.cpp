@@ -12,13 +12,19 @@
 
 namespace vektoria {
 
+void SetUpApplication(QApplication& app) {
+    QApplication::setApplicationName(kApplicationTitle);
+    InstallGermanTranslations(app);
+    // The window's font is the default too, so that nothing on the way to
+    // the first frame (an editor's first layout) loads another face.
+    QApplication::setFont(WindowFont());
+    QApplication::setWindowIcon(AppIcon());
+}
+
 int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     ResetFloatingPointState();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
-    InstallGermanTranslations(app);
-    QApplication::setFont(WindowFont());
-    QApplication::setWindowIcon(AppIcon());
+    SetUpApplication(app);
     auto form = std::make_unique<TForm1>();
     const FormInUse inUse(*form);
     if (beforeShow) beforeShow(*form);

@@ -3,14 +3,12 @@
 
 #include <QApplication>
 
-#include "app/toolkit/translations.h"
-#include "app/vekt1.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(vektoria::kApplicationTitle);
-    vektoria::InstallGermanTranslations(app);
+    vektoria::SetUpApplication(app);
     return RUN_ALL_TESTS();
 }

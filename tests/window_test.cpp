@@ -1,3 +1,5 @@
+#include <QFont>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -67,6 +69,20 @@ TEST_F(WindowTest, ControlsStandWhereTheLayoutPutsThem) {
     // The controls are drawn above the frames.
     EXPECT_GT(form->children().indexOf(form->StringGrid1),
               form->children().indexOf(form->GroupBox4));
+}
+
+// One family everywhere, cell editors included: each further face that the
+// window asks for costs its start-up a font search and a file.
+TEST_F(WindowTest, EveryControlShowsTheLayoutsFace) {
+    const QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    ASSERT_GT(widgets.size(), 60);
+    for (const QWidget* w : widgets)
+        EXPECT_EQ(QFontInfo(w->font()).family(), "Liberation Sans")
+            << w->objectName().toStdString();
+    // What a widget lays out with before it has a parent: an editor's first
+    // layout happens there.
+    EXPECT_EQ(QFontInfo(QFont()).family(), "Liberation Sans");
+    EXPECT_EQ(QFont().pixelSize(), form->font().pixelSize());
 }
 
 TEST_F(WindowTest, FirstActivationShowsTheNoticeAndFocusesTheFirstCell) {
