@@ -125,34 +125,18 @@ TEST(RecordedVectors, EveryStepGivesTheX87UnitsBitsUnderEveryRoundingMode) {
     EXPECT_GT(doubleRoundings, 100u) << "the fixture reaches the quotients the hardware misses";
 }
 
-class QuietView : public SolverView {
-  public:
-    bool EchelonWanted() override { return false; }
-    void ShowEchelon(const EquationStore&) override {}
-    void ShowResult(int32_t, double) override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 TEST(RecordedVectors, RandomFullPrecisionSolvesGiveTheX87UnitsStore) {
     const std::vector<unsigned char> bytes = FixtureBytes("x87_solves.bin");
     ASSERT_EQ(bytes.size(), kRecordedSolves * kSolveRecordSize) << "the fixture is cut short";
-    QuietView view;
     size_t faults = 0;
     for (uint64_t i = 0; i < kRecordedSolves; ++i) {
         const SolveRecord want = DecodeSolve(bytes.data() + i * kSolveRecordSize);
-        EquationStore s = RandomSystem(i);
-        std::optional<ArithKind> fault;
-        try {
-            SolveSystem(s, view);
-        } catch (const ArithFault& f) {
-            fault = f.Kind();
-        }
-        const SolveRecord got = RecordOf(s, fault);
+        const SolveRecord got = SolveRecorded(i, SolveSystem);
         ASSERT_EQ(got.fault, want.fault) << "system " << i;
         for (int k = 0; k < StoreCapacity; ++k)
             ASSERT_EQ(got.results[k], want.results[k]) << "system " << i << ", x" << k + 1;
         ASSERT_EQ(got.digest, want.digest) << "system " << i << ": the eliminated store differs";
-        faults += fault ? 1 : 0;
+        faults += got.fault ? 1 : 0;
     }
     // Some systems end in a fault, most solve.
     EXPECT_GT(faults, 10u);

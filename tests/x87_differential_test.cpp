@@ -150,17 +150,9 @@ TEST(X87Differential, FusedStepsOnRandomFullPrecisionOperands) {
     }
 }
 
-class QuietView : public SolverView {
-  public:
-    bool EchelonWanted() override { return false; }
-    void ShowEchelon(const vektoria::EquationStore&) override {}
-    void ShowResult(int32_t, double) override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 template <class Arith>
 std::optional<ArithKind> Solve(EquationStore& s) {
-    QuietView view;
+    vectors::QuietView view;
     try {
         SolveSystemWith<Arith>(s, view);
     } catch (const ArithFault& f) {

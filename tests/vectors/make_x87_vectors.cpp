@@ -48,16 +48,6 @@ std::vector<unsigned char> RecordAll() {
     return bytes;
 }
 
-namespace {
-class QuietView : public SolverView {
-  public:
-    bool EchelonWanted() override { return false; }
-    void ShowEchelon(const EquationStore&) override {}
-    void ShowResult(int32_t, double) override {}
-    void ShowMessage(const std::string&) override {}
-};
-}  // namespace
-
 // Whether the 64-bit quotient a / b lies within two 64-bit units of a
 // double's rounding boundary.
 bool NearDoubleBoundary(double a, double b) {
@@ -91,17 +81,9 @@ std::vector<unsigned char> RecordSteps() {
 
 std::vector<unsigned char> RecordSolves() {
     std::vector<unsigned char> bytes;
-    QuietView view;
     for (uint64_t i = 0; i < kRecordedSolves; ++i) {
-        EquationStore s = RandomSystem(i);
-        std::optional<ArithKind> fault;
-        try {
-            SolveSystemWith<X87Extended>(s, view);
-        } catch (const ArithFault& f) {
-            fault = f.Kind();
-        }
         unsigned char record[kSolveRecordSize];
-        EncodeSolve(RecordOf(s, fault), record);
+        EncodeSolve(SolveRecorded(i, SolveSystemWith<X87Extended>), record);
         bytes.insert(bytes.end(), record, record + kSolveRecordSize);
     }
     return bytes;

@@ -13,10 +13,12 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "fparith/arith_fault.h"
 #include "fparith/extended.h"
 #include "solver/equation_store.h"
+#include "solver/solver.h"
 #include "tests/vectors/vector_format.h"
 
 namespace vektoria::vectors {
@@ -217,6 +219,29 @@ inline SolveRecord RecordOf(const EquationStore& s, std::optional<ArithKind> fau
     for (int i = 0; i < StoreCapacity; ++i) r.results[i] = std::bit_cast<uint64_t>(s.Results[i]);
     r.digest = StoreDigest(s);
     return r;
+}
+
+// A solve that shows nothing: only the store and the fault count.
+class QuietView : public SolverView {
+  public:
+    bool EchelonWanted() override { return false; }
+    void ShowEchelon(const EquationStore&) override {}
+    void ShowResult(int32_t, double) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
+// The recorded solve of system `index`, by `solve` (a solver function).
+template <class Solve>
+SolveRecord SolveRecorded(uint64_t index, Solve solve) {
+    EquationStore s = RandomSystem(index);
+    QuietView view;
+    std::optional<ArithKind> fault;
+    try {
+        solve(s, view);
+    } catch (const ArithFault& f) {
+        fault = f.Kind();
+    }
+    return RecordOf(s, fault);
 }
 
 inline void EncodeSolve(const SolveRecord& r, unsigned char* out) {
