@@ -333,11 +333,13 @@ class Extended {
         const uint64_t sb = (bBits & kDoubleFractionMask) | kImplicit;
         const uint64_t sq = (qBits & kDoubleFractionMask) | kImplicit;
         // 52 or 53, and 51 where q was rounded up into the next binade.
+        // Anything else is a quotient beyond the range that a directed
+        // rounding mode turned into the largest or smallest normal double.
         // (No quotient of two doubles lies less than one of its own steps
         // below a power of two, so q is never a power of two reached from
         // below, where the binade under it would have finer steps.)
         const int32_t s = ea - eb - eq + 1023 + 52;
-        assert(s >= 51 && s <= 53);
+        if (s < 51 || s > 53) return false;
         const auto r = static_cast<int64_t>((sa << s) - sq * sb);
         const uint64_t absR = r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
         // Below 2^52 first (from there on it fails anyway), so that the
