@@ -1,7 +1,14 @@
 // The portable arithmetic against the x87 unit on any two 80-bit operands:
-// the same result bits and the same stored double, or the same fault.
+// the same result bits and the same stored double, or the same fault.  With
+// 25 more bytes, the solver's fused steps on any three doubles as well,
+// under any rounding mode, against the same steps composed on the x87 unit
+// to nearest.
+#include <bit>
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
@@ -15,6 +22,46 @@ vektoria::X87Extended Operand(const uint8_t* p) {
     return vektoria::x87::FromPattern(sig, static_cast<uint16_t>(p[8] | (p[9] << 8)));
 }
 
+double DoubleAt(const uint8_t* p) {
+    double v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The stored double's bits (any NaN as one), or the fault.
+struct Outcome {
+    std::optional<vektoria::ArithKind> fault;
+    uint64_t bits = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <class Step>
+Outcome Run(Step step) {
+    try {
+        const double v = step();
+        return {std::nullopt, std::isnan(v) ? ~uint64_t{0} : std::bit_cast<uint64_t>(v)};
+    } catch (const vektoria::ArithFault& f) {
+        return {f.Kind(), 0};
+    }
+}
+
+void CheckSteps(const uint8_t* p) {
+    using vektoria::Extended;
+    using vektoria::X87Extended;
+    const double a = DoubleAt(p), f = DoubleAt(p + 8), b = DoubleAt(p + 16);
+    // The store never holds a NaN: the number text makes none.
+    if (std::isnan(a) || std::isnan(f) || std::isnan(b)) return;
+    const Outcome mulAdd = Run([&] { return X87Extended::MulAddStore(a, f, b); });
+    const Outcome divide = Run([&] { return X87Extended::DivideStore(a, f); });
+    constexpr int kModes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    std::fesetround(kModes[p[24] % 4]);
+    const Outcome ourMulAdd = Run([&] { return Extended::MulAddStore(a, f, b); });
+    const Outcome ourDivide = Run([&] { return Extended::DivideStore(a, f); });
+    std::fesetround(FE_TONEAREST);
+    FUZZ_CHECK(ourMulAdd == mulAdd);
+    FUZZ_CHECK(ourDivide == divide);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string diff = vektoria::x87::Disagreement(op, Operand(data), Operand(data + 10));
     if (!diff.empty()) std::fprintf(stderr, "%s\n", diff.c_str());
     FUZZ_CHECK(diff.empty());
+    if (size >= 21 + 25) CheckSteps(data + 21);
     return 0;
 }
