@@ -5,9 +5,27 @@
 
 namespace vektoria {
 
+namespace {
+
+// x^2.4 for x in (0, 1] without the math library's pow, whose code and
+// tables cost the start-up a quarter of a megabyte of pages: x² times the
+// fifth root of x², found by Newton's method, which falls from 1 onto it.
+double PowerTwoPointFour(double x) {
+    const double square = x * x;
+    double root = 1.0;
+    for (int i = 0; i < 64; ++i) {
+        const double next = (4 * root + square / (root * root * root * root)) / 5;
+        if (next >= root) break;
+        root = next;
+    }
+    return square * root;
+}
+
+}  // namespace
+
 double RelativeLuminance(const QColor& c) {
     const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        return v <= 0.03928 ? v / 12.92 : PowerTwoPointFour((v + 0.055) / 1.055);
     };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
