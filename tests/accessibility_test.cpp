@@ -196,6 +196,14 @@ TEST_F(WindowTest, TextsHaveTheirCharactersWhereTheyAreShown) {
     EXPECT_EQ(text->characterCount(), longText.size());
     EXPECT_EQ(text->text(39990, 40000), QString(10, u'7'));
     EXPECT_FALSE(text->characterRect(0).isEmpty());
+    // A text as long as an editor takes: every place, far past the field's
+    // edge too, gives its offset back.
+    const int limit = StringGrid::kEditLimit;
+    form->StringGrid1->SetCell(1, 0, QString(limit, u'7'));
+    text =
+        QAccessible::queryAccessibleInterface(form->StringGrid1->CellEditor(1, 0))->textInterface();
+    for (int i : {0, 1, limit / 2, limit - 2, limit - 1})
+        EXPECT_EQ(text->offsetAtPoint(text->characterRect(i).center()), i) << i;
 }
 
 }  // namespace

@@ -167,9 +167,24 @@ class LineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
                           std::max(1, metrics.horizontalAdvance(shown.at(offset))), line.height());
         return QRect(Edit()->mapToGlobal(local.topLeft()), local.size());
     }
+    // The characters stand left to right, so the search halves the text:
+    // each place costs the width of the text before it, and an editor may
+    // hold tens of thousands of characters.  Where a rounded advance lets
+    // two places touch, the first holds the point, as reading order has it.
     int offsetAtPoint(const QPoint& point) const override {
-        const int count = static_cast<int>(Edit()->text().size());
-        for (int i = 0; i < count; ++i)
+        int low = 0;
+        int high = static_cast<int>(Edit()->text().size()) - 1;
+        int last = -1;  // the last character that starts at or before the point
+        while (low <= high) {
+            const int mid = low + (high - low) / 2;
+            if (characterRect(mid).left() <= point.x()) {
+                last = mid;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+        for (int i = std::max(0, last - 1); i <= last; ++i)
             if (characterRect(i).contains(point)) return i;
         return -1;
     }
