@@ -193,6 +193,20 @@ bool UnnamedFilesLinkable() { return SystemFileCalls().access("/proc/self/fd", X
 
 constexpr int kNewFileFlags = O_RDWR | O_NOCTTY | O_CLOEXEC;
 
+// All of `text` to `fd`, however many writes it takes.
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = SystemFileCalls().write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileFault(errno, FileOp::Data);
+        }
+        // A write that takes nothing would be tried for ever.
+        if (n == 0) throw FileFault(EIO, FileOp::Data);
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
 }  // namespace
 
 bool TextFile::CreateNew(const QString& name) {
@@ -304,14 +318,7 @@ void TextFile::CopyText(int from, int to) {
         if (n < 0) throw FileFault(errno, FileOp::Data);
         if (n == 0) return;
         offset += n;
-        std::string_view rest(buffer.data(), static_cast<size_t>(n));
-        while (!rest.empty()) {
-            const ssize_t w = sys.write(to, rest.data(), rest.size());
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) throw FileFault(errno, FileOp::Data);
-            if (w == 0) throw FileFault(EIO, FileOp::Data);
-            rest.remove_prefix(static_cast<size_t>(w));
-        }
+        WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)));
     }
 }
 
@@ -364,18 +371,7 @@ size_t TextFile::Read(char* buffer, size_t capacity) {
     }
 }
 
-void TextFile::Write(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = SystemFileCalls().write(fd_, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FileFault(errno, FileOp::Data);
-        }
-        // A write that takes nothing would be tried for ever.
-        if (n == 0) throw FileFault(EIO, FileOp::Data);
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-}
+void TextFile::Write(std::string_view text) { WriteAll(fd_, text); }
 
 void TextFile::WriteLineEnd() { Write(kLineEnd); }
 
