@@ -161,22 +161,14 @@ class Extended {
 
     // The elimination's step, a × f + b with the product and the sum each
     // rounded to 64 bits and the sum stored: the bits of (a * f + b).Store(),
-    // faults included, without building the intermediates.  The common case
-    // (finite operands, a normal or zero b) is done here; the rest takes the
-    // operators.
+    // faults included, without building the intermediates.  Finite factors
+    // and a finite addend are done here; the rest takes the operators.
     [[nodiscard]] VEKTORIA_HOT static constexpr double MulAddStore(Extended a, Extended f,
                                                                    double b) {
-        const uint64_t bBits = std::bit_cast<uint64_t>(b);
-        const uint32_t bBiased = static_cast<uint32_t>(bBits >> 52) & 0x7FF;
-        if (!BothFinite(a, f) || bBiased == 0x7FF) return (a * f + Extended(b)).Store();
+        const Extended addend(b);
+        if (!BothFinite(a, f)) return (a * f + addend).Store();
         const Extended product = MultiplyFinite(a, f);
-        if (bBiased == 0) {
-            if (b == 0.0) return product.Store();    // a non-zero product plus ±0
-            return (product + Extended(b)).Store();  // a subnormal addend
-        }
-        const Extended addend(Kind::Finite, (bBits >> 63) != 0,
-                              static_cast<int32_t>(bBiased) - 1023,
-                              ((bBits & kDoubleFractionMask) | (uint64_t{1} << 52)) << 11);
+        if (addend.GetKind() != Kind::Finite) return (product + addend).Store();
         return AddFinite(product, addend).Store();
     }
 
