@@ -3,16 +3,15 @@
 // 25 more bytes, the solver's fused steps on any three doubles as well,
 // under any rounding mode, against the same steps composed on the x87 unit
 // to nearest.
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
 #include "reference/x87_compare.h"
+#include "tests/vectors/step_format.h"
 
 namespace {
 
@@ -28,38 +27,23 @@ double DoubleAt(const uint8_t* p) {
     return v;
 }
 
-// The stored double's bits (any NaN as one), or the fault.
-struct Outcome {
-    std::optional<vektoria::ArithKind> fault;
-    uint64_t bits = 0;
-    bool operator==(const Outcome&) const = default;
-};
-
-template <class Step>
-Outcome Run(Step step) {
-    try {
-        const double v = step();
-        return {std::nullopt, std::isnan(v) ? ~uint64_t{0} : std::bit_cast<uint64_t>(v)};
-    } catch (const vektoria::ArithFault& f) {
-        return {f.Kind(), 0};
-    }
-}
-
 void CheckSteps(const uint8_t* p) {
     using vektoria::Extended;
     using vektoria::X87Extended;
+    using vektoria::vectors::RunStep;
+    using vektoria::vectors::Step;
     const double a = DoubleAt(p), f = DoubleAt(p + 8), b = DoubleAt(p + 16);
     // The store never holds a NaN: the number text makes none.
     if (std::isnan(a) || std::isnan(f) || std::isnan(b)) return;
-    const Outcome mulAdd = Run([&] { return X87Extended::MulAddStore(a, f, b); });
-    const Outcome divide = Run([&] { return X87Extended::DivideStore(a, f); });
+    constexpr Step kSteps[] = {Step::MulAddStore, Step::DivideStore};
     constexpr int kModes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
-    std::fesetround(kModes[p[24] % 4]);
-    const Outcome ourMulAdd = Run([&] { return Extended::MulAddStore(a, f, b); });
-    const Outcome ourDivide = Run([&] { return Extended::DivideStore(a, f); });
-    std::fesetround(FE_TONEAREST);
-    FUZZ_CHECK(ourMulAdd == mulAdd);
-    FUZZ_CHECK(ourDivide == divide);
+    for (Step step : kSteps) {
+        const auto x87 = RunStep<X87Extended>(step, a, f, b);
+        std::fesetround(kModes[p[24] % 4]);
+        const auto ours = RunStep<Extended>(step, a, f, b);
+        std::fesetround(FE_TONEAREST);
+        FUZZ_CHECK(ours == x87);
+    }
 }
 
 }  // namespace

@@ -100,23 +100,14 @@ TEST(RecordedVectors, EveryStepGivesTheX87UnitsBitsUnderEveryRoundingMode) {
         size_t wrong = 0;
         for (size_t i = 0; i < count; ++i) {
             const StepRecord r = DecodeStep(bytes.data() + i * kStepRecordSize);
-            std::optional<ArithKind> fault;
-            uint64_t result = 0;
-            try {
-                result = std::bit_cast<uint64_t>(r.step == Step::MulAddStore
-                                                     ? Extended::MulAddStore(r.a, r.f, r.b)
-                                                     : Extended::DivideStore(r.a, r.f));
-            } catch (const ArithFault& f) {
-                fault = f.Kind();
-            }
-            const bool same = fault == r.fault && (fault || result == r.result);
+            const bool same = RunStep<Extended>(r.step, r.a, r.f, r.b) == r.outcome;
             if (!same && ++wrong <= 10)
                 ADD_FAILURE() << "mode " << mode << ", record " << i << ": " << r.a << ", " << r.f
                               << ", " << r.b;
             // Where rounding twice differs from rounding once, the
             // hardware's own quotient would be wrong.
-            if (mode == FE_TONEAREST && r.step == Step::DivideStore && !r.fault &&
-                std::isfinite(r.a / r.f) && std::bit_cast<uint64_t>(r.a / r.f) != r.result)
+            if (mode == FE_TONEAREST && r.step == Step::DivideStore && !r.outcome.fault &&
+                std::isfinite(r.a / r.f) && std::bit_cast<uint64_t>(r.a / r.f) != r.outcome.result)
                 ++doubleRoundings;
         }
         EXPECT_EQ(wrong, 0u) << "of " << count << " under rounding mode " << mode;

@@ -128,25 +128,16 @@ TEST(X87Differential, RandomOperandsOfEveryShape) {
 // unit, on many more random full-precision operands than the fixture holds.
 TEST(X87Differential, FusedStepsOnRandomFullPrecisionOperands) {
     vectors::Numbers n(42);
-    const auto outcome = [](auto step) -> std::pair<std::optional<ArithKind>, uint64_t> {
-        try {
-            return {std::nullopt, std::bit_cast<uint64_t>(step())};
-        } catch (const ArithFault& f) {
-            return {f.Kind(), 0};
-        }
-    };
     for (int i = 0; i < 300000; ++i) {
         const double a = n.FullPrecisionNear(0, 20);
         const double f = n.FullPrecisionNear(0, 20);
         // b near the product (the close paths) or anywhere from it.
         const double b = i % 2 ? -a * f * n.FullPrecisionNear(0, 1)
                                : n.FullPrecisionNear(static_cast<int>(n.Below(160)) - 80, 2);
-        ASSERT_EQ(outcome([&] { return Extended::MulAddStore(a, f, b); }),
-                  outcome([&] { return X87Extended::MulAddStore(a, f, b); }))
-            << a << " * " << f << " + " << b;
-        ASSERT_EQ(outcome([&] { return Extended::DivideStore(a, f); }),
-                  outcome([&] { return X87Extended::DivideStore(a, f); }))
-            << a << " / " << f;
+        for (vectors::Step step : {vectors::Step::MulAddStore, vectors::Step::DivideStore})
+            ASSERT_TRUE(vectors::RunStep<Extended>(step, a, f, b) ==
+                        vectors::RunStep<X87Extended>(step, a, f, b))
+                << "step " << static_cast<int>(step) << ": " << a << ", " << f << ", " << b;
     }
 }
 

@@ -59,18 +59,7 @@ std::vector<unsigned char> RecordSteps() {
     std::vector<unsigned char> bytes;
     ForEachStep(
         [&](Step step, double a, double f, double b) {
-            StepRecord r;
-            r.step = step;
-            r.a = a;
-            r.f = f;
-            r.b = b;
-            try {
-                const double v = step == Step::MulAddStore ? X87Extended::MulAddStore(a, f, b)
-                                                           : X87Extended::DivideStore(a, f);
-                r.result = std::bit_cast<uint64_t>(v);
-            } catch (const ArithFault& fault) {
-                r.fault = fault.Kind();
-            }
+            const StepRecord r{step, a, f, b, RunStep<X87Extended>(step, a, f, b)};
             unsigned char record[kStepRecordSize];
             EncodeStep(r, record);
             bytes.insert(bytes.end(), record, record + kStepRecordSize);

@@ -6,6 +6,7 @@
 // the same ones.
 #pragma once
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -53,11 +54,29 @@ class Numbers {
 
 enum class Step : uint8_t { MulAddStore, DivideStore };
 
+// What a step gives: the stored double's bits, or its fault (bits 0).
+struct StepOutcome {
+    std::optional<ArithKind> fault;
+    uint64_t result = 0;
+    bool operator==(const StepOutcome&) const = default;
+};
+
+// A step done by `Arith` (the portable arithmetic or the x87 reference).
+template <class Arith>
+StepOutcome RunStep(Step step, double a, double f, double b) {
+    try {
+        const double v =
+            step == Step::MulAddStore ? Arith::MulAddStore(a, f, b) : Arith::DivideStore(a, f);
+        return {std::nullopt, std::bit_cast<uint64_t>(v)};
+    } catch (const ArithFault& fault) {
+        return {fault.Kind(), 0};
+    }
+}
+
 struct StepRecord {
     Step step = Step::MulAddStore;
     double a = 0, f = 0, b = 0;  // b unused by the division
-    std::optional<ArithKind> fault;
-    uint64_t result = 0;  // the stored double's bits, without a fault
+    StepOutcome outcome;
 };
 
 inline constexpr size_t kStepRecordSize = 1 + 8 + 8 + 8 + 1 + 8;
@@ -67,8 +86,8 @@ inline void EncodeStep(const StepRecord& r, unsigned char* out) {
     unsigned char* p = out;
     Put(p, static_cast<uint8_t>(r.step), 1);
     for (double v : {r.a, r.f, r.b}) Put(p, std::bit_cast<uint64_t>(v), 8);
-    Put(p, FaultCode(r.fault), 1);
-    Put(p, r.result, 8);
+    Put(p, FaultCode(r.outcome.fault), 1);
+    Put(p, r.outcome.result, 8);
 }
 
 inline StepRecord DecodeStep(const unsigned char* in) {
@@ -79,8 +98,8 @@ inline StepRecord DecodeStep(const unsigned char* in) {
     r.a = std::bit_cast<double>(Get(p, 8));
     r.f = std::bit_cast<double>(Get(p, 8));
     r.b = std::bit_cast<double>(Get(p, 8));
-    r.fault = FaultOf(Get(p, 1));
-    r.result = Get(p, 8);
+    r.outcome.fault = FaultOf(Get(p, 1));
+    r.outcome.result = Get(p, 8);
     return r;
 }
 
