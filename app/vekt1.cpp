@@ -47,22 +47,9 @@ const QString kNoticeDate = QStringLiteral("Mai 07");
 // after Clear, Demo and Load.
 int32_t resultRows = 0;
 
-// Screen readers hear the new results: "x1 = 6.0000, x2 = 6.5000, …".
-void AnnounceResults(StringGrid& grid, int firstRow, int lastRow) {
-    QStringList texts;
-    for (int r = firstRow; r <= lastRow; ++r)
-        texts << QStringLiteral("x%1 = %2").arg(r + 1).arg(grid.Cell(0, r).trimmed());
-    AnnounceRows(grid, firstRow, lastRow, texts.join(QStringLiteral(", ")));
-}
-
 // What the solver needs of the window.
 class WindowSolverView : public SolverView {
   public:
-    ~WindowSolverView() override {
-        if (lastShown_ < 0) return;
-        resultRows = lastShown_ + 1;
-        AnnounceResults(*Form1->StringGrid3, firstShown_, lastShown_);
-    }
     bool EchelonWanted() override { return Form1->CheckBox1->isChecked(); }
     void ShowEchelon(const EquationStore& store) override { vektoria::ShowEchelon(store); }
     void ShowResult(int32_t row, double value) override {
@@ -72,12 +59,22 @@ class WindowSolverView : public SolverView {
         firstShown_ = row;
     }
     void ShowMessage(const std::string& text) override {
+        refused_ = true;
         Dialogs().ShowMessage(QString::fromStdString(text));
+    }
+
+    // The store as the solve found it goes to the exact check, unless the
+    // solver refused the system's extents.
+    void Done(const EquationStore& entered, bool faulted) const {
+        if (refused_) return;
+        if (lastShown_ >= 0) resultRows = lastShown_ + 1;
+        CheckSolve(entered, faulted, firstShown_, lastShown_);
     }
 
   private:
     int firstShown_ = -1;
     int lastShown_ = -1;
+    bool refused_ = false;
 };
 
 QString NumberText(double value, int width) {
@@ -147,6 +144,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (StringGrid* input : {StringGrid1, StringGrid2}) {
         input->SetHistory(History);
         input->SetCellCheck(CellVerdict);
+        connect(input, &StringGrid::CellsEdited, this, [] { CheckInputsCurrent(); });
     }
     Button1 = MakeButton(this, "Button1", QStringLiteral("Löse >"), QStringLiteral("Berechnen"),
                          520, 128, 41, 25, QStringLiteral("Lösen"));
@@ -191,6 +189,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CopyResultsAction->setEnabled(false);
     addAction(CopyResultsAction);
     connect(CopyResultsAction, &QAction::triggered, this, [] { CopyResults(); });
+    // A new window has no results of an earlier one.
+    resultRows = 0;
+    ForgetResultsCheck();
     OnFirstActivation(*this, [this] {
         FitOuterSize();
         FormActivate();
@@ -260,8 +261,15 @@ void TForm1::Button5Click() { close(); }
 void TForm1::Button1Click() {
     Run([] {
         ReadGrids();
+        const EquationStore entered = Store;
         WindowSolverView view;
-        SolveSystem(Store, view);
+        try {
+            SolveSystem(Store, view);
+        } catch (...) {
+            view.Done(entered, true);
+            throw;
+        }
+        view.Done(entered, false);
     });
 }
 
@@ -317,12 +325,8 @@ void CopyResults() {
 }
 
 void ShowHints() {
-    QStringList results{QStringLiteral("Ergebnisse")};
-    const QStringList texts = LastResults();
-    for (qsizetype r = 0; r < texts.size(); ++r)
-        results << QStringLiteral("x%1 = %2").arg(r + 1).arg(texts[r]);
-    Form1->StringGrid3->setToolTip(results.join(u'\n'));
-    Form1->CopyResultsAction->setEnabled(!texts.isEmpty());
+    ShowResultsCheck();
+    Form1->CopyResultsAction->setEnabled(!LastResults().isEmpty());
     Form1->StringGrid1->setToolTip(FactorsHint());
 }
 
@@ -373,6 +377,7 @@ void ClearResults() {
         Store.Results[r] = 0.0;
     }
     resultRows = 0;
+    ForgetResultsCheck();
 }
 
 void LoadDemoData() {

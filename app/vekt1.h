@@ -115,6 +115,17 @@ void ShowNotice();
 void CopyResults();
 // The tooltips that tell what the grids hold beyond what they show.
 void ShowHints();
+// The exact check of a solve that ran the solver: the store as the solve
+// found it, whether it ended in a fault, and the result rows it showed
+// (-1 for none).
+void CheckSolve(const EquationStore& entered, bool faulted, int firstShown, int lastShown);
+// After Clear, Demo and Load: no results, nothing to check.
+void ForgetResultsCheck();
+// After an edit of the inputs: the results are out of date, or current
+// again when the edits were taken back.
+void CheckInputsCurrent();
+// The results' marks, tooltips and, once after a solve, the announcement.
+void ShowResultsCheck();
 void ReadGrids();
 void ShowEchelon(const EquationStore& store);
 void ShowResult(int32_t row, double value);

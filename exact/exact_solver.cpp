@@ -148,7 +148,7 @@ ExactSolution SolveExactly(const EquationStore& store) noexcept {
     try {
         const int32_t last = store.LastRow;
         if (store.LastCol != last || last < -1 || last >= StoreCapacity) return {};
-        const auto size = static_cast<size_t>(last + 1);
+        const size_t size = static_cast<size_t>(last) + 1;  // last is at least -1
         RationalSystem system(size);
         for (size_t r = 0; r < size; ++r) {
             for (size_t c = 0; c <= size; ++c) {

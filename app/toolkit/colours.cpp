@@ -59,6 +59,10 @@ QColor MarkTint() { return {230, 110, 40}; }
 
 QColor MarkText() { return Qt::black; }
 
+QColor FadedText(const QColor& background) {
+    return Contrasting(QColor(128, 128, 128), background, kMarkContrast);
+}
+
 QColor FocusFrameColour(const QPalette& palette, const QColor& background, const QColor& lines) {
     return Contrasting(palette.color(QPalette::Active, QPalette::Highlight), background,
                        kMarkContrast, lines);

@@ -94,7 +94,7 @@ void MakeResultsReadable(StringGrid& grid) {
         pal.setColor(group, QPalette::Base, Qt::white);
         pal.setColor(group, QPalette::Text, Qt::black);
     }
-    for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->setPalette(pal);
+    for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->SetPlainPalette(pal);
 }
 
 QFont FontOf(int pixelHeight, bool bold) {

@@ -61,11 +61,13 @@ class CellEditCommand : public QUndoCommand {
     void redo() override {
         for (const auto& c : changes_) grid_.Put(c.col, c.row, c.after);
         grid_.ShowCaret(col_, row_, caret_);
+        emit grid_.CellsEdited();
     }
     void undo() override {
         for (auto c = changes_.crbegin(); c != changes_.crend(); ++c)
             grid_.Put(c->col, c->row, c->before);
         grid_.ShowCaret(col_, row_, -1);
+        emit grid_.CellsEdited();
     }
     // Typing into one cell, until the cell is left, is one step.
     int id() const override { return typingRun_ >= 0 ? 1 : -1; }
@@ -189,16 +191,37 @@ void GridCell::SetMark(const QString& why) {
     if (why == mark_) return;
     mark_ = why;
     setToolTip(why);
-    if (why.isEmpty()) {
-        setPalette(QPalette());  // the grid's own colours again
-    } else {
-        QPalette pal = palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    Recolour();
+}
+
+void GridCell::SetFaded(bool faded) {
+    if (faded == faded_) return;
+    faded_ = faded;
+    Recolour();
+}
+
+void GridCell::SetPlainPalette(const QPalette& palette) {
+    plain_ = palette;
+    Recolour();
+}
+
+// The tint of a mark and the grey of an old result, each kept apart from
+// the background it is drawn on.
+void GridCell::Recolour() {
+    if (mark_.isEmpty() && !faded_) {
+        setPalette(plain_);
+        return;
+    }
+    QPalette pal = plain_.resolve(grid_.palette());
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (!mark_.isEmpty()) {
             pal.setColor(group, QPalette::Base, MarkTint());
             pal.setColor(group, QPalette::Text, MarkText());
         }
-        setPalette(pal);
+        if (faded_)
+            pal.setColor(group, QPalette::Text, FadedText(pal.color(group, QPalette::Base)));
     }
+    setPalette(pal);
 }
 
 bool GridCell::ShownCut() const {

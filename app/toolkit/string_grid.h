@@ -41,6 +41,12 @@ class GridCell : public QLineEdit {
     // tooltip says what it counts as; an empty `why` takes the mark away.
     void SetMark(const QString& why);
     bool Marked() const { return !mark_.isEmpty(); }
+    QString Mark() const { return mark_; }
+    // Greys the text: a result that no longer belongs to the system beside it.
+    void SetFaded(bool faded);
+    bool Faded() const { return faded_; }
+    // The colours of the cell while it is neither marked nor greyed.
+    void SetPlainPalette(const QPalette& palette);
     // Whether the text does not fit the cell, so that it is shown cut with
     // "…" while the cell is not being edited.
     bool ShownCut() const;
@@ -72,12 +78,15 @@ class GridCell : public QLineEdit {
     int TextRoom() const;
     void PaintCut();
     void PaintFocusFrame();
+    void Recolour();
 
     StringGrid& grid_;
     int col_;
     int row_;
     bool pressEntered_ = false;  // a click made the cell current: select, no drag
     QString mark_;
+    bool faded_ = false;
+    QPalette plain_;  // nothing set: the grid's colours
 };
 
 // A cell's text, one byte a character wherever it can be (every text that
@@ -100,6 +109,15 @@ class CellText {
     // The first characters, for an editor that shows only those.
     QString Left(qsizetype n) const {
         return wide_ ? text_.left(n) : QString::fromLatin1(bytes_.left(n));
+    }
+    // A text kept from earlier shares its characters with the cell until
+    // either changes: the comparison of tens of megabytes costs nothing then.
+    bool operator==(const CellText& other) const {
+        if (wide_ != other.wide_) return false;  // the same text is stored alike
+        if (wide_) return text_ == other.text_;
+        return (bytes_.constData() == other.bytes_.constData() &&
+                bytes_.size() == other.bytes_.size()) ||
+               bytes_ == other.bytes_;
     }
 
   private:
@@ -141,6 +159,10 @@ class StringGrid : public QFrame {
     // The columns and rows up to the last that hold any text, hidden ones
     // included.
     QSize HeldExtent() const;
+    // Every cell's text, hidden ones included, to tell later whether any
+    // has changed.
+    using Texts = std::array<std::array<CellText, kCapacity>, kCapacity>;  // [row][col]
+    const Texts& AllTexts() const { return texts_; }
 
     // The current cell, where the editor stands.
     int CurrentCol() const { return current_->Col(); }
@@ -166,6 +188,11 @@ class StringGrid : public QFrame {
 
     // The shown editor of a cell, for the window's own tests and tools.
     GridCell* CellEditor(int col, int row) const;
+
+  signals:
+    // The user changed cells: typing, pasting, cutting, undo or redo; never
+    // a write of the program's.
+    void CellsEdited();
 
   protected:
     bool focusNextPrevChild(bool next) override;
@@ -230,7 +257,7 @@ class StringGrid : public QFrame {
     QStringList rowHeaders_;
     QUndoStack* history_ = nullptr;
     int typingRun_ = 0;  // typing merges into one step until the cell is left
-    std::array<std::array<CellText, kCapacity>, kCapacity> texts_;  // [row][col], every cell
+    Texts texts_;        // every cell
 };
 
 }  // namespace vektoria
