@@ -51,7 +51,7 @@ struct ResultsReport {
 };
 
 QString Spoken(const QString& verdict, const QStringList& results) {
-    const QString list = results.join(QStringLiteral(", "));
+    QString list = results.join(QStringLiteral(", "));
     if (verdict.isEmpty()) return list;
     return list.isEmpty() ? verdict : verdict + u' ' + list;
 }
