@@ -363,6 +363,8 @@ TEST_F(TextFileTest, TemporaryNamesDifferFromSaveToSave) {
     gBehaviour.unnamed = EOPNOTSUPP;
     gSeenTemporaries.clear();
     SystemFileCalls().fsync = [](int fd) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) return ::fsync(fd);  // the folder
         char path[64];
         char name[512] = {};
         std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
@@ -376,6 +378,168 @@ TEST_F(TextFileTest, TemporaryNamesDifferFromSaveToSave) {
         EXPECT_NE(name.find("/.vektoria-"), std::string::npos) << name;
     EXPECT_NE(gSeenTemporaries[0], gSeenTemporaries[1]);
     EXPECT_NE(gSeenTemporaries[1], gSeenTemporaries[2]);
+}
+
+// ------------------------------------------------------- saved means saved
+
+// What the calls did, in order: "flush file", "flush folder", "link",
+// "rename", "create name", "unlink".
+std::vector<std::string> gCalls;
+int gFolderFlushError = 0;
+
+bool IsFolder(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
+int RecordingFsync(int fd) {
+    const bool folder = IsFolder(fd);
+    gCalls.push_back(folder ? "flush folder" : "flush file");
+    if (folder && gFolderFlushError) {
+        errno = gFolderFlushError;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+int RecordingLinkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    const int rc = FakeLinkat(fromDir, from, toDir, to, flags);
+    if (rc == 0) gCalls.push_back("link");
+    return rc;
+}
+int RecordingRenameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    const int rc = FakeRenameat2(fromDir, from, toDir, to, flags);
+    if (rc == 0) gCalls.push_back("rename");
+    return rc;
+}
+int RecordingOpen(const char* path, int flags, mode_t mode) {
+    const int fd = FakeOpen(path, flags, mode);
+    const bool hidden = std::string(path).find(".vektoria-") != std::string::npos;
+    if (fd >= 0 && (flags & O_CREAT) && !hidden) gCalls.push_back("create name");
+    return fd;
+}
+
+struct OrderCase {
+    const char* name;
+    Behaviour behaviour;
+    std::vector<std::string> calls;
+};
+
+class SaveOrder : public TextFileTest, public testing::WithParamInterface<OrderCase> {
+  protected:
+    void SetUp() override {
+        TextFileTest::SetUp();
+        gCalls.clear();
+        gFolderFlushError = 0;
+        FileCalls& sys = SystemFileCalls();
+        sys.fsync = RecordingFsync;
+        sys.linkat = RecordingLinkat;
+        sys.renameat2 = RecordingRenameat2;
+        sys.open = RecordingOpen;
+    }
+};
+
+// The text reaches the disk before the name appears, and the folder that
+// holds the name is flushed before Save reports success.
+TEST_P(SaveOrder, DataThenNameThenFolder) {
+    gBehaviour = GetParam().behaviour;
+    ASSERT_TRUE(Save("new.txt"));
+    EXPECT_EQ(gCalls, GetParam().calls);
+    EXPECT_EQ(Entries(), QStringList{"new.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveOrder,
+    testing::Values(OrderCase{"UnnamedFileLinked", {}, {"flush file", "link", "flush folder"}},
+                    OrderCase{"TemporaryLinked",
+                              {.unnamed = EOPNOTSUPP},
+                              {"flush file", "link", "flush folder"}},
+                    OrderCase{"TemporaryRenamed",
+                              {.unnamed = EOPNOTSUPP, .link = EPERM},
+                              {"flush file", "rename", "flush folder"}},
+                    OrderCase{"CopiedUnderTheName",
+                              {.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL},
+                              {"flush file", "create name", "flush file", "flush folder"}}),
+    test::CaseName{});
+
+// A disk that fails to flush the folder may lose the name in a power cut:
+// Save says so and leaves no file.  A file system that offers no flush of a
+// folder has done what it can: the file stands.
+TEST_F(SaveOrder, AFailingFolderFlushIsAFaultUnlessNotOffered) {
+    for (const Behaviour& b : {Behaviour{}, Behaviour{.unnamed = EOPNOTSUPP, .link = EPERM},
+                               Behaviour{.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL}}) {
+        gBehaviour = b;
+        gFolderFlushError = EIO;
+        try {
+            (void)Save("lost.txt");
+            ADD_FAILURE() << "no fault";
+        } catch (const FileFault& fault) {
+            EXPECT_STREQ(fault.what(), "E/A-Fehler 5");
+        }
+        EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
+        EXPECT_FALSE(file.IsOpen());
+        gFolderFlushError = EINVAL;
+        EXPECT_TRUE(Save("kept.txt"));
+        EXPECT_EQ(Bytes("kept.txt"), QByteArray::fromStdString(kText));
+        ASSERT_TRUE(QFile::remove("kept.txt"));
+    }
+}
+
+// Some shares cannot remove a file that is still open (libfuse hides such
+// a file by renaming it, which they refuse): every temporary is closed
+// before it is removed, on every step and every fault.
+std::vector<std::pair<int, std::string>> gOpenFiles;
+int TrackingOpen(const char* path, int flags, mode_t mode) {
+    const int fd = FakeOpen(path, flags, mode);
+    if (fd >= 0 && !(flags & O_DIRECTORY) && !IsTmpfile(flags)) gOpenFiles.emplace_back(fd, path);
+    return fd;
+}
+int TrackingClose(int fd) {
+    std::erase_if(gOpenFiles, [fd](const auto& open) { return open.first == fd; });
+    return ::close(fd);
+}
+int RefusingUnlinkOfOpenFiles(const char* path) {
+    for (const auto& open : gOpenFiles) {
+        if (open.second == path) {
+            errno = EBUSY;
+            return -1;
+        }
+    }
+    return ::unlink(path);
+}
+
+TEST_F(TextFileTest, TemporariesAreClosedBeforeTheyAreRemoved) {
+    gOpenFiles.clear();
+    FileCalls& sys = SystemFileCalls();
+    sys.open = TrackingOpen;
+    sys.close = TrackingClose;
+    sys.unlink = RefusingUnlinkOfOpenFiles;
+    const Behaviour saved[] = {{.unnamed = EOPNOTSUPP},
+                               {.unnamed = EOPNOTSUPP, .link = EPERM},
+                               {.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL},
+                               {.procLink = ENOENT}};
+    int n = 0;
+    for (const Behaviour& b : saved) {
+        gBehaviour = b;
+        const QString name = QStringLiteral("f%1.txt").arg(n++);
+        ASSERT_TRUE(Save(name));
+        EXPECT_EQ(Entries(), QStringList{name});
+        ASSERT_TRUE(QFile::remove(name));
+    }
+    const Behaviour faulted[] = {
+        {.unnamed = EOPNOTSUPP, .link = ENOSPC},
+        {.unnamed = EOPNOTSUPP, .link = EPERM, .rename = ENOSPC},
+        {.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL, .copyWrite = ENOSPC},
+        {.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL, .fsyncFrom = 2},
+        {.procLink = ENOENT, .fsyncFrom = 2}};
+    for (const Behaviour& b : faulted) {
+        gBehaviour = b;
+        gFsyncs = 0;
+        EXPECT_THROW((void)Save("faulted.txt"), FileFault);
+        EXPECT_TRUE(Entries().isEmpty()) << n++ << ": " << Entries().join(' ').toStdString();
+    }
+    // The name was taken meanwhile: the temporary goes too.
+    gBehaviour = {.unnamed = EOPNOTSUPP, .link = EEXIST};
+    EXPECT_FALSE(Save("taken.txt"));
+    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
 }
 
 }  // namespace

@@ -188,6 +188,12 @@ bool LinkPathUnusable(int error) {
     return error == ENOENT || error == EACCES || error == EINVAL || NoHardLinks(error);
 }
 
+// Whether fsync on a folder is not offered here, rather than failed.
+bool FolderFlushNotOffered(int error) {
+    return error == EINVAL || error == EROFS || error == ENOSYS || error == EBADF ||
+           error == EOPNOTSUPP;
+}
+
 // An unnamed file is only of use where it can be linked through /proc.
 bool UnnamedFilesLinkable() { return SystemFileCalls().access("/proc/self/fd", X_OK) == 0; }
 
@@ -236,12 +242,14 @@ bool TextFile::CreateNew(const QString& name) {
 bool TextFile::Commit() {
     FileCalls& sys = SystemFileCalls();
     if (sys.fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
+    const QByteArray target = target_;
     if (temporary_.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         if (sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(),
                        AT_SYMLINK_FOLLOW) == 0) {
             placed_ = Placed::Linked;
             sys.close(Release());
+            FlushFolder(target);
             return true;
         }
         const int error = errno;
@@ -257,16 +265,38 @@ bool TextFile::Commit() {
         // where that is not offered either, the name itself.
         if (!NoHardLinks(errno)) return Refused(errno);
         if (sys.renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(),
-                          RENAME_NOREPLACE) != 0)
-            return NoKeepingRename(errno) ? CopyUnderTheName() : Refused(errno);
+                          RENAME_NOREPLACE) != 0) {
+            if (!NoKeepingRename(errno)) return Refused(errno);
+            if (!CopyUnderTheName()) return false;
+            FlushFolder(target);
+            return true;
+        }
         // The temporary is the file now: nothing is left to remove.
         DisarmLeftover(kTemporary);
         temporary_.clear();
         placed_ = Placed::Renamed;
     }
-    DiscardTemporary();  // the file stays under its name
-    sys.close(Release());
+    CloseQuietly();  // the file stays under its name; a temporary beside it goes
+    FlushFolder(target);
     return true;
+}
+
+// The folder's entry for the new name reaches the disk as well, so that a
+// power cut right after the Save keeps the name, not only the text.  A
+// file system that offers no flush of a folder (or a folder that cannot be
+// opened for reading) has done what it can; a disk that reports an error
+// may lose the name, so the file is taken away again and the fault shown.
+void TextFile::FlushFolder(const QByteArray& target) {
+    FileCalls& sys = SystemFileCalls();
+    const int folder =
+        sys.open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder < 0) return;
+    const int flushed = sys.fsync(folder);
+    const int error = errno;
+    sys.close(folder);
+    if (flushed == 0 || FolderFlushNotOffered(error)) return;
+    sys.unlink(target.constData());
+    throw FileFault(error, FileOp::Data);
 }
 
 // Neither link() nor the rename ever replaces an existing name: EEXIST
@@ -388,9 +418,11 @@ void TextFile::Close() {
         throw FileFault(errno, FileOp::Data);
 }
 
+// The file is closed before its temporary name is removed: a file system
+// that hides a removed open file by renaming it cannot do that everywhere.
 void TextFile::CloseQuietly() noexcept {
-    DiscardTemporary();
     if (fd_ >= 0) SystemFileCalls().close(Release());
+    DiscardTemporary();
 }
 
 }  // namespace vektoria

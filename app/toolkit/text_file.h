@@ -95,6 +95,9 @@ class TextFile {
 
     // Removes a hidden temporary, if one was made.
     void DiscardTemporary() noexcept;
+    // Flushes the folder of a name just placed; faults (and removes the
+    // name) when the disk reports an error.
+    static void FlushFolder(const QByteArray& target);
     // The last step for file systems without links or a keeping rename.
     [[nodiscard]] bool CopyUnderTheName();
     [[nodiscard]] bool Refused(int error);
