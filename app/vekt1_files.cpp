@@ -83,23 +83,72 @@ void ReadEquationFile(const QString& name) {
     if (outcome == ReadOutcome::TooLarge) Dialogs().ShowMessage(QStringLiteral("Datei zu groß!"));
 }
 
+namespace {
+
+// Every row that a file can fill, each cell's text as the file carries it.
+struct SavedRows {
+    std::vector<std::vector<std::string>> coefficients;
+    std::vector<std::string> constants;
+    int lastRow = -1;  // the last row with any text
+};
+
+SavedRows RowsToSave() {
+    SavedRows rows;
+    for (int r = 0; r < StoreCapacity; ++r) {
+        std::vector<std::string> coefficients;
+        coefficients.reserve(StoreCapacity);
+        bool any = false;
+        for (int c = 0; c < StoreCapacity; ++c) {
+            coefficients.emplace_back(FileText(CellBytes(*Form1->StringGrid1, c, r)));
+            any = any || !coefficients.back().empty();
+        }
+        rows.constants.emplace_back(FileText(CellBytes(*Form1->StringGrid2, 0, r)));
+        if (any || !rows.constants.back().empty()) rows.lastRow = r;
+        rows.coefficients.push_back(std::move(coefficients));
+    }
+    return rows;
+}
+
+// The first cell whose text a file would split or cut ("Gleichung 2, x3",
+// "Gleichung 4, Konstante"), or "" when every text can be saved.
+QString CellNoFileCarries(const SavedRows& rows) {
+    for (int r = 0; r <= rows.lastRow; ++r) {
+        const auto row = static_cast<size_t>(r);
+        for (int c = 0; c < StoreCapacity; ++c)
+            if (!FileCarries(rows.coefficients[row][static_cast<size_t>(c)]))
+                return QStringLiteral("Gleichung %1, x%2").arg(r + 1).arg(c + 1);
+        if (!FileCarries(rows.constants[row]))
+            return QStringLiteral("Gleichung %1, Konstante").arg(r + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
 void WriteEquationFile(const QString& name) {
+    // Every row and column that a file can fill, so that a loaded system is
+    // saved whole, also where it reaches past the shown cells.
+    const SavedRows rows = RowsToSave();
+    // A text that would come back split is refused before any file is made.
+    const QString cell = CellNoFileCarries(rows);
+    if (!cell.isEmpty()) {
+        Dialogs().ShowMessage(
+            QStringLiteral("Nicht gespeichert: Der Text in %1 enthält ein Leerzeichen, "
+                           "„=“ oder „#“; in der Datei würde er dort geteilt.")
+                .arg(cell));
+        return;
+    }
     if (!EquationFile.CreateNew(name)) {
         Dialogs().ShowMessage(QStringLiteral("Datei bereits vorhanden!"));
         return;
     }
     CloseOnFault closer(EquationFile);  // a file cut short by a fault never appears
-    const StringGrid& factors = *Form1->StringGrid1;
-    // Every row and column that a file can fill, so that a loaded system is
-    // saved whole, also where it reaches past the shown cells.
-    for (int r = 0; r < StoreCapacity; ++r) {
-        std::vector<std::string> coefficients;
-        coefficients.reserve(StoreCapacity);
-        for (int c = 0; c < StoreCapacity; ++c) coefficients.push_back(CellBytes(factors, c, r));
-        const std::string line =
-            ComposeEquationLine(coefficients, CellBytes(*Form1->StringGrid2, 0, r));
-        if (line == "=") continue;  // a row with no text at all
-        EquationFile.Write(line);
+    // Rows up to the last with text; an empty row before it is an empty
+    // line, so that every row is read back into its own place.
+    for (int r = 0; r <= rows.lastRow; ++r) {
+        const auto row = static_cast<size_t>(r);
+        const std::string line = ComposeEquationLine(rows.coefficients[row], rows.constants[row]);
+        if (line != "=") EquationFile.Write(line);
         EquationFile.WriteLineEnd();
     }
     if (!EquationFile.Commit()) {  // the name was taken meanwhile

@@ -318,17 +318,41 @@ struct WriteCase {
     std::string line;
 };
 
-TEST(ComposeEquationLine, ClosesUpEmptyCells) {
+// Empty cells at the end of a row are left out; an empty cell before a
+// later text keeps its column as an empty token.
+TEST(ComposeEquationLine, KeepsEveryTextInItsColumn) {
     const WriteCase cases[] = {
         {{"1", "1", "1", "", "", "", ""}, "3", "1 1 1=3"},
-        {{"2", "", "-3"}, "2", "2 -3=2"},
+        {{"2", "", "-3"}, "2", "2  -3=2"},
+        {{"", "", "7", ""}, "1", "  7=1"},
         {{"", "", ""}, "5", "=5"},
         {{"1", "2"}, "", "1 2="},
         {{"", ""}, "", "="},
-        {{"  1.0000", " -5.0000"}, " -3.8000", "  1.0000  -5.0000= -3.8000"},
     };
-    for (const WriteCase& c : cases)
-        EXPECT_EQ(ComposeEquationLine(c.coefficients, c.constant), c.line);
+    for (const WriteCase& c : cases) {
+        const std::string line = ComposeEquationLine(c.coefficients, c.constant);
+        EXPECT_EQ(line, c.line);
+        // Read back, every text stands where it was.
+        const Read r = ReadBytes(line + "\r\n");
+        for (size_t col = 0; col < c.coefficients.size(); ++col) {
+            const auto it = r.sink.coefficients.find({0, static_cast<int>(col)});
+            EXPECT_EQ(it == r.sink.coefficients.end() ? "" : it->second, c.coefficients[col])
+                << c.line << " column " << col;
+        }
+        EXPECT_EQ(r.sink.constants.at(0), c.constant) << c.line;
+    }
+}
+
+TEST(FileText, LeavesOutTheBlanksAroundAndTellsWhatNoFileCarries) {
+    EXPECT_EQ(FileText("  2.5000"), "2.5000");
+    EXPECT_EQ(FileText(" -3.8000 "), "-3.8000");
+    EXPECT_EQ(FileText("1.5 "), "1.5");
+    EXPECT_EQ(FileText("   "), "");
+    EXPECT_EQ(FileText("\t5"), "\t5") << "a tab is part of a token";
+    for (const char* carried : {"1", "-3.25", "1,5", "\t5", "x\xe4", "", "1e400"})
+        EXPECT_TRUE(FileCarries(carried)) << carried;
+    for (const char* split : {"1 5", "1=5", "1#5", "1\n5", "1\r5", "1\x1a"})
+        EXPECT_FALSE(FileCarries(split)) << split;
 }
 
 }  // namespace

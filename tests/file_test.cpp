@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cerrno>
 
+#include "numtext/numtext.h"
 #include "tests/file_fixture.h"
 #include "tests/support.h"
 
@@ -108,18 +109,25 @@ TEST_F(FileTest, SevenBySevenReachesTheHiddenCellsAndSavesBack) {
     EXPECT_EQ(Bytes("copy.txt"), Fixture("seven_by_seven.txt"));
 }
 
-TEST_F(FileTest, StaggeredSaveReadsBackIntoHigherColumns) {
+// The staggered display's texts are padded with blanks: saved without
+// them, they load back into the same cells, as the same numbers.
+TEST_F(FileTest, StaggeredSaveLoadsBackIntoTheSameCells) {
     Click(form->Button7);
     form->CheckBox1->setChecked(true);
     Click(form->Button1);
+    QStringList shown;
+    for (int r = 0; r < 3; ++r) shown << Row(r, 3) << form->StringGrid2->Cell(0, r);
     Save("st.txt");
-    EXPECT_TRUE(Bytes("st.txt").startsWith("  1.0000   1.0000   1.0000=  3.0000\r\n"));
+    EXPECT_TRUE(Bytes("st.txt").startsWith("1.0000 1.0000 1.0000=3.0000\r\n"));
     Load("st.txt");
-    // The blanks in front become empty coefficients: 11 positions a line.
-    EXPECT_EQ(Row(0, 4), (QStringList{"", "", "1.0000", ""}));
-    EXPECT_EQ(form->StringGrid2->Cell(0, 1), "-4.0000");
-    EXPECT_EQ(dialogs.messages, QStringList{"Datei zu groß!"});
-    EXPECT_EQ(Store.LastCol, 9);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    QStringList loaded;
+    for (int r = 0; r < 3; ++r) loaded << Row(r, 3) << form->StringGrid2->Cell(0, r);
+    for (QString& text : shown) text = text.trimmed();
+    EXPECT_EQ(loaded, shown);
+    EXPECT_EQ(Store.LastRow, 2);
+    EXPECT_EQ(Store.LastCol, 2);
+    EXPECT_EQ(form->StringGrid1->Cell(1, 1), "-5.0000");
 }
 
 struct CapacityCase {
@@ -259,20 +267,112 @@ TEST_F(FileTest, EmptyGridsSaveAnEmptyFile) {
 TEST_F(FileTest, CellTextsRoundTripThroughTheFile) {
     Click(form->Button2);
     form->StringGrid1->SetCell(0, 0, "1");
-    form->StringGrid1->SetCell(2, 0, "2");                           // empty cell between closes up
+    form->StringGrid1->SetCell(2, 0, "2");                           // an empty cell between
     form->StringGrid2->SetCell(0, 1, "5");                           // a constant alone
-    form->StringGrid1->SetCell(0, 3, QString::fromLatin1("x\xe4"));  // row 2 empty: not written
+    form->StringGrid1->SetCell(0, 3, QString::fromLatin1("x\xe4"));  // row 2 empty
     form->StringGrid1->SetCell(1, 3, QStringLiteral("5€"));          // no 8-bit code: '?'
 
     Save("rt.txt");
-    EXPECT_EQ(Bytes("rt.txt"), QByteArray("1 2=\r\n=5\r\nx\xe4 5?=\r\n"));
+    EXPECT_EQ(Bytes("rt.txt"), QByteArray("1  2=\r\n=5\r\n\r\nx\xe4 5?=\r\n"));
     Load("rt.txt");
-    EXPECT_EQ(Row(0, 3), (QStringList{"1", "2", ""}));
+    EXPECT_EQ(Row(0, 4), (QStringList{"1", "", "2", ""}));
     EXPECT_EQ(Row(1, 2), (QStringList{"", ""}));
     EXPECT_EQ(form->StringGrid2->Cell(0, 1), "5");
-    EXPECT_EQ(form->StringGrid1->Cell(0, 2), QString::fromLatin1("x\xe4"));
-    EXPECT_EQ(Store.LastRow, 2);
-    EXPECT_EQ(Store.LastCol, 1);
+    EXPECT_EQ(Row(2, 2), (QStringList{"", ""}));
+    EXPECT_EQ(Row(3, 3), (QStringList{QString::fromLatin1("x\xe4"), "5?", ""}));
+    EXPECT_EQ(Store.LastRow, 3);
+    EXPECT_EQ(Store.LastCol, 2);
+}
+
+// Every kind of text a cell can hold comes back from a saved file into the
+// same cell, as the same number: the blanks around it are left out.
+TEST_F(FileTest, EveryTextASaveWritesLoadsBackIntoItsCell) {
+    struct RoundTrip {
+        const char* name;
+        QString text;
+        QString back;
+    };
+    const RoundTrip cases[] = {
+        {"Integer", "12", "12"},
+        {"Decimal", "-3.25", "-3.25"},
+        {"Staggered", "  2.5000", "2.5000"},
+        {"StaggeredNegative", " -5.0000", "-5.0000"},
+        {"TrailingBlank", "1.5 ", "1.5"},
+        {"Comma", "1,5", "1,5"},
+        {"Exponent", "1.5E-2", "1.5E-2"},
+        {"Letters", "abc", "abc"},
+        {"Tab", "\t5", "\t5"},
+        {"Latin1", QString::fromLatin1("\xe4\xdf"), QString::fromLatin1("\xe4\xdf")},
+        {"OnlyBlanks", "   ", ""},
+        {"Long", QString(200, u'7'), QString(200, u'7')},
+    };
+    int n = 0;
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(form->Button2);
+        // In a gap of the row and below an empty row, and as a constant.
+        form->StringGrid1->SetCell(0, 0, "1");
+        form->StringGrid1->SetCell(2, 0, c.text);
+        form->StringGrid1->SetCell(1, 2, c.text);
+        form->StringGrid2->SetCell(0, 2, c.text);
+        const QString name = QStringLiteral("rt%1.txt").arg(n++);
+        Save(name);
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+        Load(name);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(Row(0, 4), (QStringList{"1", "", c.back, ""}));
+        EXPECT_EQ(Row(1, 3), (QStringList{"", "", ""}));
+        EXPECT_EQ(Row(2, 3), (QStringList{"", c.back, ""}));
+        EXPECT_EQ(form->StringGrid2->Cell(0, 2), c.back);
+        const NumberReading reading = ReadNumber(ToBytes(c.back));
+        if (!reading.overflow) {
+            EXPECT_EQ(test::Bits(Store.Factors[2][1]), test::Bits(reading.value));
+            EXPECT_EQ(test::Bits(Store.Constants[2]), test::Bits(reading.value));
+        }
+    }
+}
+
+// A text that overflows is saved as it stands (its Load then reports the
+// overflow, as for any file).
+TEST_F(FileTest, AnOverflowingTextIsSavedAsItStands) {
+    Click(form->Button2);
+    form->StringGrid1->SetCell(0, 0, "1");
+    form->StringGrid1->SetCell(2, 0, " 1e400 ");
+    form->StringGrid2->SetCell(0, 2, "1e400");
+    Save("over.txt");
+    EXPECT_EQ(Bytes("over.txt"), QByteArray("1  1e400=\r\n\r\n=1e400\r\n"));
+}
+
+// A text that a file would split is not saved: the message names the cell,
+// and no file is made.
+TEST_F(FileTest, TextsAFileWouldSplitAreRefusedByName) {
+    struct Refused {
+        int col;  // -1: the constant
+        int row;
+        const char* text;
+        const char* cell;
+    };
+    const Refused cases[] = {{2, 1, "1 5", "Gleichung 2, x3"},
+                             {0, 0, "1=2", "Gleichung 1, x1"},
+                             {-1, 3, "4#5", "Gleichung 4, Konstante"},
+                             {8, 8, " 2 3 ", "Gleichung 9, x9"}};
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.text);
+        Click(form->Button7);
+        dialogs.messages.clear();
+        if (c.col < 0)
+            form->StringGrid2->SetCell(0, c.row, c.text);
+        else
+            form->StringGrid1->SetCell(c.col, c.row, c.text);
+        Save("split.txt");
+        EXPECT_EQ(dialogs.messages,
+                  QStringList{QStringLiteral("Nicht gespeichert: Der Text in %1 enthält ein "
+                                             "Leerzeichen, „=“ oder „#“; in der Datei würde er "
+                                             "dort geteilt.")
+                                  .arg(c.cell)});
+        EXPECT_FALSE(QFile::exists("split.txt"));
+        EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
+    }
 }
 
 TEST_F(FileTest, EmptyNameOnSaveIsAnInvalidName) {
