@@ -221,18 +221,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedLoads,
                                          RefusedLoad{"NulInName", QString("a") + QChar(0) + "b"}),
                          test::CaseName{});
 
+// Any name that stands already, whatever it is (a file, a folder, a FIFO,
+// a symbolic link to a file, a dangling one, a loop of links), is never
+// touched, nor what a link points to; no other file appears.
 TEST_F(FileTest, SaveNeverTouchesAnExistingName) {
     Put("exists.txt", "keep me\r\n");
     ASSERT_EQ(mkdir("adir", 0755), 0);
+    ASSERT_EQ(mkfifo("afifo", 0644), 0);
     ASSERT_EQ(symlink("nowhere.txt", "dangling"), 0);
+    ASSERT_EQ(symlink("exists.txt", "linked"), 0);
+    ASSERT_EQ(symlink("loop", "loop"), 0);
+    ASSERT_EQ(symlink("adir/new.txt", "intofolder"), 0);
+    const auto listing = [] {
+        return QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listing();
     Click(form->Button7);
-    for (const char* name : {"exists.txt", "adir", "dangling"}) {
+    const char* names[] = {"exists.txt", "adir", "afifo",     "dangling",
+                           "linked",     "loop", "intofolder"};
+    for (const char* name : names) {
+        dialogs.messages.clear();
         Save(QString::fromLatin1(name));
-        EXPECT_EQ(dialogs.messages.last(), "Datei bereits vorhanden!") << name;
+        EXPECT_EQ(dialogs.messages, QStringList{"Datei bereits vorhanden!"}) << name;
     }
-    EXPECT_EQ(dialogs.messages.size(), 3);
+    EXPECT_TRUE(dialogs.faults.isEmpty());
     EXPECT_EQ(Bytes("exists.txt"), "keep me\r\n");
+    EXPECT_EQ(QFile::symLinkTarget("linked"), QDir::current().absoluteFilePath("exists.txt"));
     EXPECT_FALSE(QFile::exists("nowhere.txt")) << "no file created through the link";
+    EXPECT_FALSE(QFile::exists("adir/new.txt")) << "no file created through the link";
+    EXPECT_EQ(listing(), before);
     EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
 }
 

@@ -359,6 +359,56 @@ TEST_F(TextFileTest, TerminationDuringSaveLeavesNoTemporary) {
     }
 }
 
+// A program started with SIGHUP ignored (as nohup starts it) keeps it
+// ignored: a hangup during a Save and after it ends nothing.
+TEST_F(TextFileTest, AnIgnoredHangupStaysIgnoredThroughASave) {
+    testing::FLAGS_gtest_death_test_style = "fast";
+    for (const Behaviour& b : {Behaviour{}, Behaviour{.unnamed = EOPNOTSUPP},
+                               Behaviour{.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL}}) {
+        EXPECT_EXIT(
+            {
+                std::signal(SIGHUP, SIG_IGN);
+                gBehaviour = b;
+                gFsyncs = 0;
+                SystemFileCalls().fsync = [](int fd) {
+                    std::raise(SIGHUP);
+                    return ::fsync(fd);
+                };
+                const bool saved = Save("hup.txt");
+                std::raise(SIGHUP);
+                std::_Exit(saved && Bytes("hup.txt") == QByteArray::fromStdString(kText) ? 7 : 1);
+            },
+            testing::ExitedWithCode(7), "");
+        ASSERT_TRUE(QFile::remove("hup.txt"));
+    }
+}
+
+// A Save that is done leaves nothing armed: a later SIGTERM or Ctrl+C ends
+// the program and leaves the saved file where it is, by every step.
+TEST_F(TextFileTest, ALaterTerminationLeavesTheSavedFile) {
+    testing::FLAGS_gtest_death_test_style = "fast";
+    const Behaviour behaviours[] = {{},
+                                    {.unnamed = EOPNOTSUPP},
+                                    {.unnamed = EOPNOTSUPP, .link = EPERM},
+                                    {.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL},
+                                    {.procLink = ENOENT}};
+    for (const Behaviour& b : behaviours) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            EXPECT_EXIT(
+                {
+                    gBehaviour = b;
+                    if (!Save("kept.txt")) std::_Exit(1);
+                    std::raise(signal);
+                    std::_Exit(0);
+                },
+                testing::KilledBySignal(signal), "");
+            EXPECT_EQ(Bytes("kept.txt"), QByteArray::fromStdString(kText)) << signal;
+            EXPECT_EQ(Entries(), QStringList{"kept.txt"});
+            ASSERT_TRUE(QFile::remove("kept.txt"));
+        }
+    }
+}
+
 TEST_F(TextFileTest, TemporaryNamesDifferFromSaveToSave) {
     gBehaviour.unnamed = EOPNOTSUPP;
     gSeenTemporaries.clear();

@@ -121,6 +121,43 @@ TEST_F(WindowTest, OneHistoryInTimeOrderAcrossCellsAndGrids) {
     EXPECT_EQ(form->StringGrid2->Cell(0, 0), "");
 }
 
+// Typing is one step per visit of a cell; a paste into the cell being
+// typed in is a step of its own, also by the menu or a drop.
+TEST_F(WindowTest, APasteOrAReturnToTheCellStartsANewStep) {
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    const std::function<void()> pastes[] = {
+        [] { Key(Qt::Key_V, Qt::ControlModifier); },
+        [] { Key(Qt::Key_Insert, Qt::ShiftModifier); },
+        [cell] { ByMenu(cell, "Einfügen"); },
+    };
+    for (const auto& paste : pastes) {
+        Click(form->Button2);
+        QGuiApplication::clipboard()->setText("2");
+        Type(form->StringGrid1, 0, 0, "1");
+        paste();
+        Keys("3");
+        ASSERT_EQ(form->StringGrid1->Cell(0, 0), "123");
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form->StringGrid1->Cell(0, 0), "12") << "the typing after the paste";
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form->StringGrid1->Cell(0, 0), "1") << "the paste alone";
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form->StringGrid1->Cell(0, 0), "");
+    }
+    // Leaving the cell and coming back: two steps.
+    Click(form->Button2);
+    Type(form->StringGrid1, 0, 0, "4");
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_End);
+    Keys("5");
+    ASSERT_EQ(form->StringGrid1->Cell(0, 0), "45");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "4");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "");
+}
+
 struct EndingCommand {
     const char* name;
     std::function<void(FileTest&)> run;
