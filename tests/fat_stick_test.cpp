@@ -1,7 +1,9 @@
-// Save and Load on a real FAT file system, as on every USB stick and SD
-// card: no unnamed files, no hard links, and (through FUSE) no rename that
-// keeps an existing name.  Needs root, /dev/fuse, fusefat and mkfs.vfat;
-// skipped where they are missing.
+// Save and Load on real file systems through FUSE: a FAT file system, as
+// on every USB stick and SD card (no unnamed files, no hard links, no
+// rename that keeps an existing name), and a share without links or
+// rename that cannot remove an open file.  Need root and /dev/fuse, and
+// fusefat and mkfs.vfat or the share's own helper; skipped where they are
+// missing.
 #include <unistd.h>
 
 #include <QDir>
@@ -52,6 +54,54 @@ TEST_F(FatStick, SaveAndLoadRoundTripTheDemoSystem) {
     EXPECT_EQ(dialogs.messages, QStringList{"Datei bereits vorhanden!"});
     Click(form->Button2);
     Load("stick/demo.txt");
+    Click(form->Button1);
+    EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
+}
+
+#ifndef VEKTORIA_NO_RENAME_FS
+#define VEKTORIA_NO_RENAME_FS ""
+#endif
+
+class NoRenameShare : public FileTest {
+  protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        const QString helper = QStringLiteral(VEKTORIA_NO_RENAME_FS);
+        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 || helper.isEmpty())
+            GTEST_SKIP() << "needs root, /dev/fuse and the share's helper";
+        ASSERT_TRUE(QDir().mkdir("backing"));
+        ASSERT_TRUE(QDir().mkdir("share"));
+        ASSERT_EQ(std::system((helper + " backing share").toLocal8Bit().constData()), 0);
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) {
+            EXPECT_EQ(std::system("umount share"), 0);
+        }
+        FileTest::TearDown();
+    }
+    bool mounted = false;
+};
+
+// The text goes into a hidden temporary and is copied under the name; the
+// temporary is closed before it is removed, so that nothing but the saved
+// file is left on the share, also after a fault.
+TEST_F(NoRenameShare, SaveLeavesNoTemporaryBehind) {
+    const auto entries = [] {
+        return QDir("backing").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    Click(form->Button7);
+    Save("share/demo.txt");
+    ASSERT_TRUE(dialogs.faults.isEmpty()) << dialogs.faults.join('|').toStdString();
+    EXPECT_EQ(EquationFile.LastPlaced(), TextFile::Placed::Copied);
+    EXPECT_EQ(Bytes("share/demo.txt"), Fixture("demo.txt"));
+    EXPECT_EQ(entries(), QStringList{"demo.txt"});
+    // A text refused by the name being taken meanwhile leaves nothing either.
+    Save("share/demo.txt");
+    EXPECT_EQ(dialogs.messages, QStringList{"Datei bereits vorhanden!"});
+    EXPECT_EQ(entries(), QStringList{"demo.txt"});
+    Click(form->Button2);
+    Load("share/demo.txt");
     Click(form->Button1);
     EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
