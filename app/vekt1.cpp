@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 #include <QWindow>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/first_activation.h"
 #include "app/toolkit/grid_accessible.h"
+#include "app/toolkit/pasted_text.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
@@ -321,7 +323,11 @@ QStringList LastResults() {
 void CopyResults() {
     const QStringList results = LastResults();
     if (results.isEmpty()) return;
-    QGuiApplication::clipboard()->setText(results.join(u'\n') + u'\n');
+    // The texts, and for spreadsheets the numbers as such.
+    auto* data = new QMimeData;
+    data->setText(results.join(u'\n') + u'\n');
+    data->setData(QString::fromLatin1(kSylkType), SylkColumn(results));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void ShowHints() {

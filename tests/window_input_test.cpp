@@ -49,21 +49,29 @@ QPoint CaretPoint(GridCell* cell) {
     return cell->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
 }
 
+// The text, and a spreadsheet's SYLK payload where there is one.
+QMimeData* Offered(const QString& text, const char* sylk) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    if (sylk) data->setData(QString::fromLatin1(kSylkType), QByteArray(sylk));
+    return data;
+}
+
 // Pastes `text` into `cell` by one route; the caret and selection stand
 // where the case put them.
-void PasteBy(Route route, GridCell* cell, const QString& text) {
+void PasteBy(Route route, GridCell* cell, const QString& text, const char* sylk = nullptr) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     switch (route) {
         case Route::CtrlV:
-            clipboard->setText(text);
+            clipboard->setMimeData(Offered(text, sylk));
             QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
             return;
         case Route::ShiftInsert:
-            clipboard->setText(text);
+            clipboard->setMimeData(Offered(text, sylk));
             QTest::keyClick(cell, Qt::Key_Insert, Qt::ShiftModifier);
             return;
         case Route::ContextMenu: {
-            clipboard->setText(text);
+            clipboard->setMimeData(Offered(text, sylk));
             const std::unique_ptr<QMenu> menu = cell->ContextMenu();
             QAction* paste = MenuAction(*menu, QStringLiteral("Einfügen"));
             ASSERT_NE(paste, nullptr);
@@ -72,8 +80,8 @@ void PasteBy(Route route, GridCell* cell, const QString& text) {
             return;
         }
         case Route::Drop: {
-            QMimeData data;
-            data.setText(text);
+            const std::unique_ptr<QMimeData> offered(Offered(text, sylk));
+            QMimeData& data = *offered;
             // Qt drops only onto the widget that accepted the drag's entry.
             QDragEnterEvent enter(CaretPoint(cell), Qt::CopyAction, &data, Qt::LeftButton,
                                   Qt::NoModifier);
@@ -86,7 +94,7 @@ void PasteBy(Route route, GridCell* cell, const QString& text) {
             return;
         }
         case Route::MiddleButton:
-            clipboard->setText(text, QClipboard::Selection);
+            clipboard->setMimeData(Offered(text, sylk), QClipboard::Selection);
             QTest::mouseClick(cell, Qt::MiddleButton, {}, CaretPoint(cell));
             return;
     }
@@ -105,6 +113,7 @@ struct PasteCase {
     int length;       // selected characters; -1: the whole text
     const char* pasted;
     std::vector<CellText> changed;  // every other cell keeps its text
+    const char* sylk = nullptr;     // a spreadsheet's SYLK beside the text
 };
 
 // The current cell is (1, 1); the other cells hold "8".
@@ -156,6 +165,50 @@ const PasteCase kPasteCases[] = {
     {"PointAloneIsNotGerman", "", 0, 0, "1.234", {{1, 1, "1.234"}}},
     {"OtherTextStaysAsPasted", "", 0, 0, "1,5 kg", {{1, 1, "1,5 kg"}}},
     {"GermanExponent", "", 0, 0, "2,5E3", {{1, 1, "2.5E3"}}},
+    // A spreadsheet's SYLK carries the exact values, whatever the text shows.
+    {"SylkTakesTheValues",
+     "",
+     0,
+     0,
+     "1.234\t2,50 \u20ac\n",
+     {{1, 1, "1234"}, {2, 1, "2.5"}},
+     "ID;PCALCOOO32\r\nC;X1;Y1;K1234\r\nC;X2;K2.5\r\nE\r\n"},
+    {"SylkOneCellOverASelection",
+     "9",
+     0,
+     -1,
+     "-1.234,50\n",
+     {{1, 1, "-1234.5"}},
+     "ID;P\r\nC;Y1;X1;K-1234.5\r\nE\r\n"},
+    {"SylkSmallExponentAndText",
+     "",
+     0,
+     0,
+     "1,23E-05\t0,00%\tabc\n",
+     {{1, 1, "1.23E-05"}, {2, 1, "0.0000123"}, {3, 1, "a;b"}},
+     "ID;P\r\nF;P0;FG0G;X1;Y1\r\nC;X1;Y1;K1.23E-05\r\nC;X2;Y1;K0.0000123\r\n"
+     "C;X3;Y1;K\"a;;b\"\r\nE\r\n"},
+    {"SylkLeavesUnnamedCellsToTheText",
+     "",
+     0,
+     0,
+     "x\t1.000.000\n7\t8\n",
+     {{1, 1, "x"}, {2, 1, "1.000.000"}, {1, 2, "7"}, {2, 2, "0.5"}},
+     "ID;P\r\nC;X2;Y2;K0.5\r\nE\r\n"},
+    {"MalformedSylkFallsBackToTheText",
+     "",
+     0,
+     0,
+     "7\t8\n",
+     {{1, 1, "7"}, {2, 1, "8"}},
+     "ID;P\r\nC;X1;Y1;K1,5\r\nE\r\n"},
+    {"SylkBeyondTheGridFallsBackToTheText",
+     "",
+     0,
+     0,
+     "7\t8\n",
+     {{1, 1, "7"}, {2, 1, "8"}},
+     "ID;P\r\nC;X11;Y1;K1\r\nE\r\n"},
 };
 
 class PasteRoutes : public WindowTest, public testing::WithParamInterface<Route> {};
@@ -184,7 +237,7 @@ TEST_P(PasteRoutes, ReplaceWholeCellsOrInsertAtTheCaret) {
             cell->setSelection(c.from, c.length);
         else
             cell->setCursorPosition(c.from);
-        PasteBy(route, cell, c.pasted);
+        PasteBy(route, cell, QString::fromUtf8(c.pasted), c.sylk);
         for (int r = 0; r < 7; ++r) {
             for (int col = 0; col < 7; ++col) {
                 QString expected = r < 6 && col < 6 ? "8" : "";
@@ -217,6 +270,25 @@ TEST(PastedCells, SplitsBlocksAndConvertsGermanNumbersOnly) {
     EXPECT_EQ(PastedCells("2\u20AC\t3"), (QList<QStringList>{{"2", "3"}}));
     EXPECT_EQ(TypedText(","), ".");
     EXPECT_EQ(TypedText("\u20AC"), "");
+}
+
+TEST(SylkCells, TakeOnlyWellFormedBlocksOfTheGrid) {
+    const auto cells = [](const QByteArray& payload) { return SylkCells(payload, 10, 10); };
+    const std::optional<SylkBlock> block = cells("ID;P\r\nC;Y2;X3;K5\r\nC;X1;K\"t\"\r\nE");
+    ASSERT_TRUE(block.has_value());
+    ASSERT_EQ(block->size(), 2);
+    EXPECT_TRUE((*block)[0].isEmpty());
+    EXPECT_EQ((*block)[1].value(0), std::optional<QString>("t")) << "the last Y stands";
+    EXPECT_EQ((*block)[1].value(2), std::optional<QString>("5"));
+    EXPECT_EQ(cells("ID;P\nC;X1;Y1;K1\n")->value(0).value(0), std::optional<QString>("1"));
+    for (const char* bad : {"", "C;X1;Y1;K1\r\n", "ID;P\r\nC;X0;Y1;K1\r\n",
+                            "ID;P\r\nC;X1;Y1;K1.2.3\r\n", "ID;P\r\nC;X1;Y11;K1\r\n",
+                            "ID;P\r\nC;Xa;Y1;K1\r\n", "ID;P\r\nC;;K1\r\n", "ID;P\r\nE\r\n"})
+        EXPECT_FALSE(cells(bad).has_value()) << bad;
+    // A payload far larger than a block of the grid is not read at all.
+    QByteArray huge = "ID;P\r\n";
+    while (huge.size() <= (1 << 20)) huge += "C;X1;Y1;K1\r\n";
+    EXPECT_FALSE(cells(huge).has_value());
 }
 
 // ------------------------------------------------------------------- keys
@@ -482,6 +554,20 @@ TEST_F(WindowTest, ARightClickOverTheResultsOffersTheirCopy) {
     QApplication::sendEvent(result, &click);
     EXPECT_EQ(offered, QStringList{"Ergebnisse kopieren"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "6.0000\n6.5000\n-9.5000\n");
+    // Beside the text, the numbers as SYLK with four decimals, and nothing else.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QString::fromLatin1(kSylkType)),
+              QByteArray("ID;PVEKTORIA\r\nP;P0.0000\r\n"
+                         "F;P0;FF4R;X1;Y1\r\nC;X1;Y1;K6.0000\r\n"
+                         "F;P0;FF4R;X1;Y2\r\nC;X1;Y2;K6.5000\r\n"
+                         "F;P0;FF4R;X1;Y3\r\nC;X1;Y3;K-9.5000\r\nE\r\n"));
+    EXPECT_FALSE(data->hasHtml());
+    // Pasted back into the grid, the SYLK gives the same texts.
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    cell->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Column(form->StringGrid1, 0, 3), kDemoResults);
 }
 
 }  // namespace

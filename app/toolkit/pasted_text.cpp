@@ -1,5 +1,6 @@
 #include "app/toolkit/pasted_text.h"
 
+#include <QMimeData>
 #include <QRegularExpression>
 
 namespace vektoria {
@@ -52,6 +53,128 @@ QList<QStringList> PastedCells(const QString& text) {
     for (QStringList& row : rows)
         for (QString& field : row) field = FileSafe(german ? ReadGermanWay(field) : field);
     return rows;
+}
+
+Pasted PastedFrom(const QMimeData* data) {
+    Pasted pasted;
+    if (!data) return pasted;
+    pasted.text = data->text();
+    for (const QString& format : data->formats())
+        if (format.startsWith(QStringLiteral("application/x-openoffice-sylk"))) {
+            pasted.sylk = data->data(format);
+            break;
+        }
+    return pasted;
+}
+
+namespace {
+
+// A number as SYLK writes it: the program's own notation.
+const QRegularExpression& SylkNumber() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\A[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?\z)"));
+    return pattern;
+}
+
+// A payload larger than this is no block of a grid's hundred cells.
+constexpr qsizetype kMostSylk = qsizetype{1} << 20;
+
+// A place field ("X12"): its number, or nothing.
+std::optional<int> Place(const QByteArray& field) {
+    bool ok = false;
+    const int n = field.mid(1).toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SylkBlock> SylkCells(const QByteArray& payload, int cols, int rows) {
+    if (payload.isEmpty() || payload.size() > kMostSylk || !payload.startsWith("ID;"))
+        return std::nullopt;
+    SylkBlock block;
+    int x = 0, y = 0;  // SYLK keeps the last place for records that leave it out
+    QByteArray text = payload;
+    text.replace("\r\n", "\n");
+    for (const QByteArray& record : text.split('\n')) {
+        if (!record.startsWith("C;")) continue;  // everything but the cells is ignored
+        std::optional<QString> value;
+        // Fields are separated by ';', a ';' inside a value is doubled.
+        QList<QByteArray> fields;
+        QByteArray field;
+        for (qsizetype i = 2; i <= record.size(); ++i) {
+            if (i < record.size() && record[i] == ';' && i + 1 < record.size() &&
+                record[i + 1] == ';' && field.startsWith("K\"")) {
+                field += ';';
+                ++i;
+            } else if (i == record.size() || record[i] == ';') {
+                fields << field;
+                field.clear();
+            } else {
+                field += record[i];
+            }
+        }
+        for (const QByteArray& f : fields) {
+            if (f.isEmpty()) return std::nullopt;
+            switch (f[0]) {
+                case 'X':
+                case 'Y': {
+                    const std::optional<int> n = Place(f);
+                    if (!n || *n < 1) return std::nullopt;
+                    (f[0] == 'X' ? x : y) = *n;
+                    break;
+                }
+                case 'K':
+                    if (f.size() >= 3 && f[1] == '"' && f.endsWith('"')) {
+                        value = QString::fromUtf8(f.mid(2, f.size() - 3))
+                                    .replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                    } else {
+                        const QString number = QString::fromLatin1(f.mid(1));
+                        if (!SylkNumber().match(number).hasMatch()) return std::nullopt;
+                        value = number;
+                    }
+                    break;
+                default:
+                    break;  // expressions, protection and the like
+            }
+        }
+        if (!value) continue;
+        if (x < 1 || y < 1 || x > cols || y > rows) return std::nullopt;
+        while (block.size() < y) block.append(QList<std::optional<QString>>{});
+        auto& row = block[y - 1];
+        while (row.size() < x) row.append(std::nullopt);
+        row[x - 1] = value;
+    }
+    if (block.isEmpty()) return std::nullopt;
+    return block;
+}
+
+QByteArray SylkColumn(const QStringList& numbers) {
+    QByteArray sylk = "ID;PVEKTORIA\r\nP;P0.0000\r\n";
+    for (qsizetype r = 0; r < numbers.size(); ++r) {
+        const QByteArray place = "X1;Y" + QByteArray::number(r + 1);
+        sylk += "F;P0;FF4R;" + place + "\r\n";
+        sylk += "C;" + place + ";K" + numbers[r].trimmed().toLatin1() + "\r\n";
+    }
+    return sylk + "E\r\n";
+}
+
+QList<QStringList> PastedCells(const Pasted& pasted, int cols, int rows) {
+    QList<QStringList> cells = PastedCells(pasted.text);
+    const std::optional<SylkBlock> sylk = SylkCells(pasted.sylk, cols, rows);
+    if (!sylk) return cells;
+    for (qsizetype r = 0; r < sylk->size(); ++r) {
+        while (cells.size() <= r) cells.append(QStringList{});
+        for (qsizetype c = 0; c < (*sylk)[r].size(); ++c) {
+            QStringList& row = cells[r];
+            while (row.size() <= c) row.append(QString());
+            if ((*sylk)[r][c]) row[c] = FileSafe(*(*sylk)[r][c]);
+        }
+    }
+    return cells;
+}
+
+bool IsBlock(const Pasted& pasted, int cols, int rows) {
+    return IsBlock(pasted.text) || SylkCells(pasted.sylk, cols, rows).has_value();
 }
 
 QString TypedText(const QString& text) {

@@ -3,11 +3,45 @@
 // block copied from a spreadsheet split into its cells.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+class QMimeData;
 
 namespace vektoria {
+
+// The type under which spreadsheets (LibreOffice Calc among them) offer a
+// copied block as SYLK, whose cells carry their exact values.
+inline constexpr char kSylkType[] = "application/x-openoffice-sylk;windows_formatname=\"Sylk\"";
+
+// What a paste brings: the text, and the SYLK payload where one is offered.
+struct Pasted {
+    QString text;
+    QByteArray sylk;
+};
+[[nodiscard]] Pasted PastedFrom(const QMimeData* data);
+
+// A SYLK payload's cells, row by row from its first cell (X1, Y1): a number
+// as written there ("K1234" gives "1234"), a text value without its quotes,
+// nothing for a cell it does not name.  Nothing at all when a record is
+// malformed, a cell lies beyond `cols` × `rows`, or the payload is too
+// large to be a block of this grid.
+using SylkBlock = QList<QList<std::optional<QString>>>;
+[[nodiscard]] std::optional<SylkBlock> SylkCells(const QByteArray& payload, int cols, int rows);
+
+// A column of numbers (in the program's notation) as SYLK for a
+// spreadsheet: numbers, not texts, whatever its language, shown with four
+// decimals; CR LF line ends.
+[[nodiscard]] QByteArray SylkColumn(const QStringList& numbers);
+
+// The cells of a paste: the text's cells (PastedCells), each that the
+// SYLK payload names taken from it instead; a valid payload makes a block.
+[[nodiscard]] QList<QStringList> PastedCells(const Pasted& pasted, int cols, int rows);
+// Whether the paste replaces whole cells rather than going in at the caret.
+[[nodiscard]] bool IsBlock(const Pasted& pasted, int cols, int rows);
 
 // A text with a tab or a line end is a block of cells, not one field.
 [[nodiscard]] bool IsBlock(const QString& text);

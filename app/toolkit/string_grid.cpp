@@ -43,6 +43,10 @@ bool IsRedo(const QKeyEvent* event) {
 QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard) {
     return QGuiApplication::clipboard()->text(mode);
 }
+
+Pasted ClipboardPaste(QClipboard::Mode mode = QClipboard::Clipboard) {
+    return PastedFrom(QGuiApplication::clipboard()->mimeData(mode));
+}
 }  // namespace
 
 // One step of the window's history: the cells one edit changed, with their
@@ -117,11 +121,11 @@ bool GridCell::AtTextEnd() const {
     return hasSelectedText() ? WholeTextSelected() : cursorPosition() == text().size();
 }
 
-void GridCell::PasteHere(const QString& text) {
+void GridCell::PasteHere(const Pasted& pasted) {
     if (isReadOnly()) return;
     const int from = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
-    grid_.Paste(*this, text, from, length);
+    grid_.Paste(*this, pasted, from, length);
 }
 
 // The keys that undo, redo and paste are the grid's, not the editor's.
@@ -146,7 +150,7 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Undo)) return grid_.Undo();
     if (IsRedo(event)) return grid_.Redo();
-    if (event->matches(QKeySequence::Paste)) return PasteHere(ClipboardText());
+    if (event->matches(QKeySequence::Paste)) return PasteHere(ClipboardPaste());
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier)
         return grid_.Confirm();
     // Typed characters: the decimal comma (also the keypad's) types the
@@ -287,7 +291,7 @@ void GridCell::mouseReleaseEvent(QMouseEvent* event) {
         if (QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
             deselect();
             setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            PasteHere(ClipboardText(QClipboard::Selection));
+            PasteHere(ClipboardPaste(QClipboard::Selection));
         }
         event->accept();
         return;
@@ -327,7 +331,7 @@ std::unique_ptr<QMenu> GridCell::ContextMenu() {
         [this] { cut(); });
     add(QStringLiteral("&Kopieren"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
     add(QStringLiteral("&Einfügen"), QKeySequence::Paste, editable && !ClipboardText().isEmpty(),
-        [this] { PasteHere(ClipboardText()); });
+        [this] { PasteHere(ClipboardPaste()); });
     add(QStringLiteral("&Löschen"), QKeySequence::UnknownKey, editable && hasSelectedText(),
         [this] { del(); });
     menu->addSeparator();
@@ -348,7 +352,7 @@ void GridCell::dropEvent(QDropEvent* event) {
         return QLineEdit::dropEvent(event);
     if (isReadOnly()) return event->ignore();
     const int at = cursorPositionAt(event->position().toPoint());
-    grid_.Paste(*this, event->mimeData()->text(), at, 0);
+    grid_.Paste(*this, PastedFrom(event->mimeData()), at, 0);
     event->acceptProposedAction();
 }
 
@@ -552,10 +556,10 @@ void StringGrid::Edited(GridCell& cell) {
     Change(cell, {{cell.Col(), cell.Row(), before, now}}, caret, true);
 }
 
-void StringGrid::Paste(GridCell& cell, const QString& text, int from, int length) {
+void StringGrid::Paste(GridCell& cell, const Pasted& pasted, int from, int length) {
     if (cell.isReadOnly()) return;
-    const QList<QStringList> rows = PastedCells(text);
-    if (!IsBlock(text)) {
+    const QList<QStringList> rows = PastedCells(pasted, kCapacity, kCapacity);
+    if (!IsBlock(pasted, kCapacity, kCapacity)) {
         const QString before = Cell(cell.Col(), cell.Row());
         const QString& field = rows.front().front();
         QString after = before.left(from) + field + before.mid(from + length);

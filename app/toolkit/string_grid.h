@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/toolkit/pasted_text.h"
+
 class QMenu;
 class QUndoStack;
 
@@ -74,7 +76,7 @@ class GridCell : public QLineEdit {
     bool AtTextStart() const;
     bool AtTextEnd() const;
     // Pastes at the caret, over the selection.
-    void PasteHere(const QString& text);
+    void PasteHere(const Pasted& pasted);
     int TextRoom() const;
     void PaintCut();
     void PaintFocusFrame();
@@ -215,9 +217,10 @@ class StringGrid : public QFrame {
     // Whatever the editor's own editing did (typing, deleting, cutting).
     void Edited(GridCell& cell);
     // A clipboard text put in at `from`, over `length` characters: a block
-    // (tabs between columns, line ends between rows) replaces whole cells
-    // from `cell` to the right and downwards; a single field is inserted.
-    void Paste(GridCell& cell, const QString& text, int from, int length);
+    // (tabs between columns, line ends between rows, or a spreadsheet's
+    // SYLK cells) replaces whole cells from `cell` to the right and
+    // downwards; a single field is inserted.
+    void Paste(GridCell& cell, const Pasted& pasted, int from, int length);
     // Every change of the user's goes through here, so that it can be
     // taken back; `caret` is where it stands afterwards (-1: text selected).
     void Change(GridCell& cell, QList<CellChange> changes, int caret, bool typing);
