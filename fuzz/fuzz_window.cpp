@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
 #include <array>
@@ -39,6 +40,7 @@
 
 #include "app/startup.h"
 #include "app/toolkit/dialogs.h"
+#include "app/toolkit/pasted_text.h"
 #include "app/vekt1.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
@@ -109,6 +111,14 @@ const char* const kClips[] = {
     "1e400",
     " 1.5 ",
     "1\xC3\xA4\xE2\x82\xAC",
+};
+
+const char* const kSylk[] = {
+    "ID;PCALCOOO32\r\nC;X1;Y1;K1234\r\nC;X2;K2.5\r\nC;X1;Y2;K\"a;;b\"\r\nE\r\n",
+    "ID;P\r\nC;X3;Y3;K-1.5E-300\r\nE\r\n",
+    "ID;P\r\nC;X1;Y1;K1,5\r\n",
+    "ID;P\r\nC;X11;Y1;K1\r\n",
+    "ID;P\r\nC;X10;Y10;K1e400\r\nC;Y1;X1;K\"\"\r\n",
 };
 
 QString ClipText(FuzzedDataProvider& in) {
@@ -257,9 +267,15 @@ void CheckCells(const vektoria::TForm1& form) {
                     WINDOW_CHECK(held.startsWith(shown.chopped(1)));
                 }
                 if (input) {
+                    // The reading's verdict, or else at most a paste's note of
+                    // the other reading.
                     const QByteArray bytes = Latin1(*grid, c, r);
-                    const bool unread = !bytes.isEmpty() && !vektoria::CellVerdict(bytes).isEmpty();
-                    WINDOW_CHECK(cell->Marked() == unread);
+                    const QString verdict =
+                        bytes.isEmpty() ? QString() : vektoria::CellVerdict(bytes);
+                    if (!verdict.isEmpty())
+                        WINDOW_CHECK(cell->Mark() == verdict);
+                    else
+                        WINDOW_CHECK(!cell->Marked() || cell->Mark().contains(" gemeint: "));
                 }
             }
         }
@@ -340,6 +356,11 @@ struct Session {
                 in.ConsumeIntegralInRange(0, w->height() - 1)};
     }
 
+    // Counted by the buttons themselves: a focused button also clicks on
+    // Return, Enter and Space.
+    int commands = 0;
+    int saves = 0;
+
     void FileCommand(FuzzedDataProvider& in, bool save) {
         const size_t pick = in.ConsumeIntegralInRange<size_t>(0, std::size(kNames));
         dialogs.answer.reset();
@@ -347,29 +368,19 @@ struct Session {
         gActions.push_back(
             std::string(save ? "Speichern " : "Laden ") +
             (dialogs.answer ? "\"" + dialogs.answer->toStdString() + "\"" : "(Abbrechen)"));
-        const auto filesBefore = Folder();
-        const int messages =
-            static_cast<int>(dialogs.messages.size()) + static_cast<int>(dialogs.faults.size());
         if (save)
             form.Button3->click();
         else
             form.Button4->click();
-        auto filesAfter = Folder();
-        const bool quiet = messages == static_cast<int>(dialogs.messages.size()) +
-                                           static_cast<int>(dialogs.faults.size());
-        // A Save that said nothing made exactly its file, and nothing else.
-        if (save && quiet && dialogs.answer) {
-            const std::string name = dialogs.answer->toStdString();
-            WINDOW_CHECK(filesAfter.count(name) == 1 && filesBefore.count(name) == 0);
-            filesAfter.erase(name);
-        }
-        WINDOW_CHECK(filesAfter == filesBefore);
     }
+
+    qsizetype Said() const { return dialogs.messages.size() + dialogs.faults.size(); }
 
     void Act(FuzzedDataProvider& in) {
         const QStringList resultsBefore = ResultTexts(form);
         const auto filesBefore = Folder();
-        bool command = false;
+        const qsizetype saidBefore = Said();
+        commands = saves = 0;
         switch (in.ConsumeIntegralInRange(0, 17)) {
             case 0:
             case 1: {  // typing
@@ -470,7 +481,6 @@ struct Session {
                 gActions.push_back("Löse >");
                 const auto expected = ExpectedSolve(form);
                 form.Button1->click();
-                command = true;
                 if (expected)
                     WINDOW_CHECK(std::memcmp(&*expected, &vektoria::Store, sizeof(EquationStore)) ==
                                  0);
@@ -479,12 +489,10 @@ struct Session {
             case 12:
                 gActions.push_back("Demo");
                 form.Button7->click();
-                command = true;
                 break;
             case 13:
                 gActions.push_back("Matrix löschen");
                 form.Button2->click();
-                command = true;
                 break;
             case 14:
                 gActions.push_back("Ergebnisse kopieren");
@@ -492,14 +500,24 @@ struct Session {
                 break;
             case 15:
                 FileCommand(in, in.ConsumeBool());
-                command = true;
                 break;
             case 16: {
                 const QString text = ClipText(in);
-                gActions.push_back("clipboard \"" + text.left(40).toStdString() + "\"");
-                QGuiApplication::clipboard()->setText(text);
+                // Beside the text, now and then a spreadsheet's SYLK.
+                const size_t sylk = in.ConsumeIntegralInRange<size_t>(0, std::size(kSylk) * 2);
+                gActions.push_back("clipboard \"" + text.left(40).toStdString() + "\"" +
+                                   (sylk < std::size(kSylk) ? " with SYLK" : ""));
+                const auto offer = [&] {
+                    auto* data = new QMimeData;
+                    data->setText(text);
+                    if (sylk < std::size(kSylk))
+                        data->setData(QString::fromLatin1(vektoria::kSylkType),
+                                      QByteArray(kSylk[sylk]));
+                    return data;
+                };
+                QGuiApplication::clipboard()->setMimeData(offer());
                 if (QGuiApplication::clipboard()->supportsSelection())
-                    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+                    QGuiApplication::clipboard()->setMimeData(offer(), QClipboard::Selection);
                 break;
             }
             default:
@@ -508,10 +526,15 @@ struct Session {
                 break;
         }
         CheckCells(form);
-        if (!command) {
-            WINDOW_CHECK(ResultTexts(form) == resultsBefore);
-            WINDOW_CHECK(Folder() == filesBefore);
+        if (commands == 0) WINDOW_CHECK(ResultTexts(form) == resultsBefore);
+        // A Save that said nothing made exactly its file, and nothing else.
+        auto filesAfter = Folder();
+        if (saves > 0 && Said() == saidBefore && dialogs.answer) {
+            const std::string name = dialogs.answer->toStdString();
+            WINDOW_CHECK(filesAfter.count(name) == 1 && filesBefore.count(name) == 0);
+            filesAfter.erase(name);
         }
+        WINDOW_CHECK(filesAfter == filesBefore);
         if (form.History->count() == 0) baseline = InputTexts(form);
     }
 };
@@ -550,6 +573,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         form->activateWindow();
         QApplication::processEvents();
         Session session{*form, dialogs, InputTexts(*form)};
+        for (QPushButton* button :
+             {form->Button1, form->Button2, form->Button3, form->Button4, form->Button7})
+            QObject::connect(button, &QPushButton::clicked, [&session, &form, button] {
+                ++session.commands;
+                if (button == form->Button3) ++session.saves;
+            });
         // VEKTORIA_FUZZ_TRACE=1 prints each action and the texts it leaves.
         static const bool trace = qEnvironmentVariableIsSet("VEKTORIA_FUZZ_TRACE");
         while (in.remaining_bytes() > 0) {

@@ -165,6 +165,21 @@ const PasteCase kPasteCases[] = {
     {"PointAloneIsNotGerman", "", 0, 0, "1.234", {{1, 1, "1.234"}}},
     {"OtherTextStaysAsPasted", "", 0, 0, "1,5 kg", {{1, 1, "1,5 kg"}}},
     {"GermanExponent", "", 0, 0, "2,5E3", {{1, 1, "2.5E3"}}},
+    // Blanks around a field, also non-breaking and thin ones, mean nothing.
+    {"BlanksAroundAGermanNumber", "", 0, 0, " -2,5 ", {{1, 1, "-2.5"}}},
+    {"BlankAfterANumber", "", 0, 0, "-2 ", {{1, 1, "-2"}}},
+    {"NonBreakingAndThinBlanks", "", 0, 0, "\u00a01,5\u2009", {{1, 1, "1.5"}}},
+    {"BlanksInABlock", "", 0, 0, " 1 \t\u202f2,5\n", {{1, 1, "1"}, {2, 1, "2.5"}}},
+    // Group separators of every convention, where the field itself decides.
+    {"EnglishGroupsAndPoint", "", 0, 0, "1,234.50", {{1, 1, "1234.50"}}},
+    {"EnglishMillions", "", 0, 0, "-2,000,000.5", {{1, 1, "-2000000.5"}}},
+    {"EnglishGroupsAlone", "", 0, 0, "2,000,000", {{1, 1, "2000000"}}},
+    {"SwissGroups", "", 0, 0, "1'234.50", {{1, 1, "1234.50"}}},
+    {"GermanGroupsAlone", "", 0, 0, "1.000.000", {{1, 1, "1000000"}}},
+    // A field either way, decided by its block.
+    {"EnglishBlockReadsCommasAsGroups", "", 0, 0, "1,234\t0.5", {{1, 1, "1234"}, {2, 1, "0.5"}}},
+    {"GermanBlockReadsTheCommaAsDecimal", "", 0, 0, "1,234\t1,5", {{1, 1, "1.234"}, {2, 1, "1.5"}}},
+    {"UndecidedCommaKeepsItsReading", "", 0, 0, "1,234", {{1, 1, "1.234"}}},
     // A spreadsheet's SYLK carries the exact values, whatever the text shows.
     {"SylkTakesTheValues",
      "",
@@ -193,7 +208,7 @@ const PasteCase kPasteCases[] = {
      0,
      0,
      "x\t1.000.000\n7\t8\n",
-     {{1, 1, "x"}, {2, 1, "1.000.000"}, {1, 2, "7"}, {2, 2, "0.5"}},
+     {{1, 1, "x"}, {2, 1, "1000000"}, {1, 2, "7"}, {2, 2, "0.5"}},
      "ID;P\r\nC;X2;Y2;K0.5\r\nE\r\n"},
     {"MalformedSylkFallsBackToTheText",
      "",
@@ -270,6 +285,53 @@ TEST(PastedCells, SplitsBlocksAndConvertsGermanNumbersOnly) {
     EXPECT_EQ(PastedCells("2\u20AC\t3"), (QList<QStringList>{{"2", "3"}}));
     EXPECT_EQ(TypedText(","), ".");
     EXPECT_EQ(TypedText("\u20AC"), "");
+}
+
+// A field that either convention reads, in a block that does not decide,
+// keeps its reading and says what else it could mean, for as long as the
+// cell holds what was pasted.
+TEST_F(WindowTest, APasteThatCouldMeanTwoNumbersIsMarked) {
+    struct Either {
+        const char* pasted;
+        int col;
+        const char* text;
+        const char* mark;
+    };
+    const Either cases[] = {
+        {"1.234", 0, "1.234", "Gelesen als 1.234 – als Tausendertrennung gemeint: 1234"},
+        {"1,234", 0, "1.234", "Gelesen als 1.234 – als Tausendertrennung gemeint: 1234"},
+        {"-5.678\t12\n", 0, "-5.678", "Gelesen als -5.678 – als Tausendertrennung gemeint: -5678"},
+        {"1,5\t1.234", 1, "1234", ""},   // the decimal comma decides
+        {"0.5\t1.234", 1, "1.234", ""},  // the decimal point decides
+    };
+    for (const Either& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Click(form->Button2);
+        GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+        cell->setFocus(Qt::OtherFocusReason);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+        GridCell* pasted = form->StringGrid1->CellEditor(c.col, 0);
+        EXPECT_EQ(form->StringGrid1->Cell(c.col, 0), c.text);
+        EXPECT_EQ(pasted->Mark(), QString::fromUtf8(c.mark));
+        EXPECT_EQ(pasted->toolTip(), QString::fromUtf8(c.mark));
+    }
+    // Undo takes the text and its mark away, redo brings both back; typing
+    // gives the program's own notation, which is not marked.
+    Click(form->Button2);
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    cell->setFocus(Qt::OtherFocusReason);
+    QGuiApplication::clipboard()->setText("1.234");
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(cell->Marked());
+    QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(cell->Marked());
+    QTest::keyClick(cell, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(cell->Marked());
+    cell->selectAll();
+    QTest::keyClicks(cell, "1.234");
+    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "1.234");
+    EXPECT_FALSE(cell->Marked());
 }
 
 TEST(SylkCells, TakeOnlyWellFormedBlocksOfTheGrid) {

@@ -22,13 +22,69 @@ const QRegularExpression& GermanNumber() {
     return pattern;
 }
 
+// The same the English way: groups separated by commas, a decimal point.
+const QRegularExpression& EnglishNumber() {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(\A[+-]?(?:[0-9]+|[0-9]{1,3}(?:,[0-9]{3})+)(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?\z)"));
+    return pattern;
+}
+
+// The Swiss way: groups separated by apostrophes, a decimal point.
+const QRegularExpression& SwissNumber() {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(\A[+-]?[0-9]{1,3}(?:['\x{2019}][0-9]{3})+(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?\z)"));
+    return pattern;
+}
+
+// One separator followed by exactly three digits: "1.234" and "1,234" are
+// a decimal number in one convention and a grouped one in the other.
+const QRegularExpression& EitherWay() {
+    static const QRegularExpression pattern(QStringLiteral(R"(\A[+-]?[0-9]{1,3}[.,][0-9]{3}\z)"));
+    return pattern;
+}
+
+bool Matches(const QRegularExpression& pattern, const QString& field) {
+    return pattern.match(field).hasMatch();
+}
+
+// A field that only one convention reads: a decimal comma, or groups of
+// points ("1,5", "1.234,5", "1.000.000").
+bool DecidesGerman(const QString& field) {
+    return !Matches(EitherWay(), field) && Matches(GermanNumber(), field) &&
+           (field.contains(u',') || field.count(u'.') > 1);
+}
+
+// A decimal point, or groups of commas ("0.5", "1,234.50", "2,000,000").
+bool DecidesEnglish(const QString& field) {
+    if (Matches(SwissNumber(), field)) return true;
+    return !Matches(EitherWay(), field) && Matches(EnglishNumber(), field) &&
+           (field.contains(u'.') || field.count(u',') > 1);
+}
+
+// Reads as it did before any convention was told apart: a block with a
+// decimal comma anywhere is German throughout.
 bool HasDecimalComma(const QString& field) {
-    return field.contains(u',') && GermanNumber().match(field).hasMatch();
+    return field.contains(u',') && Matches(GermanNumber(), field);
 }
 
 QString ReadGermanWay(QString field) {
-    if (!GermanNumber().match(field).hasMatch()) return field;
+    if (!Matches(GermanNumber(), field)) return field;
     return field.remove(u'.').replace(u',', u'.');
+}
+
+QString ReadEnglishWay(QString field) {
+    if (Matches(SwissNumber(), field)) return field.remove(u'\'').remove(QChar(0x2019));
+    if (!Matches(EnglishNumber(), field)) return field;
+    return field.remove(u',');
+}
+
+// What a field that either convention reads says in the one not taken.
+QString OtherReading(const QString& field, const QString& taken) {
+    if (taken.contains(u'.'))
+        return QStringLiteral("Gelesen als %1 – als Tausendertrennung gemeint: %2")
+            .arg(taken, QString(field).remove(u'.').remove(u','));
+    return QStringLiteral("Gelesen als %1 – als Dezimaltrennzeichen gemeint: %2")
+        .arg(taken, QString(field).replace(u',', u'.'));
 }
 
 }  // namespace
@@ -37,23 +93,51 @@ bool IsBlock(const QString& text) {
     return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
 }
 
-QList<QStringList> PastedCells(const QString& text) {
-    QList<QStringList> rows;
+PastedBlock ReadPastedText(const QString& text) {
+    PastedBlock block;
+    QList<QStringList>& rows = block.cells;
     if (IsBlock(text)) {
-        QString block = text;
-        block.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        if (block.endsWith(u'\n')) block.chop(1);
-        for (const QString& line : block.split(u'\n')) rows.append(line.split(u'\t'));
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        if (lines.endsWith(u'\n')) lines.chop(1);
+        for (const QString& line : lines.split(u'\n')) rows.append(line.split(u'\t'));
     } else {
         rows.append(QStringList{text});
     }
-    bool german = false;
-    for (const QStringList& row : rows)
-        for (const QString& field : row) german = german || HasDecimalComma(field);
-    for (QStringList& row : rows)
-        for (QString& field : row) field = FileSafe(german ? ReadGermanWay(field) : field);
-    return rows;
+    // Blanks around a field (also the non-breaking and thin ones of web
+    // pages and documents) mean nothing.
+    bool german = false, english = false, decimalComma = false;
+    for (QStringList& row : rows) {
+        for (QString& field : row) {
+            field = field.trimmed();
+            german = german || DecidesGerman(field);
+            english = english || DecidesEnglish(field);
+            decimalComma = decimalComma || HasDecimalComma(field);
+        }
+    }
+    const bool decided = german != english;
+    for (QStringList& row : rows) {
+        QStringList& notes = block.notes.emplace_back();
+        for (QString& field : row) {
+            QString note;
+            QString read;
+            if (decided)
+                read = german ? ReadGermanWay(field) : ReadEnglishWay(field);
+            else if (Matches(SwissNumber(), field) || DecidesEnglish(field))
+                read = ReadEnglishWay(field);  // groups that only one way reads
+            else
+                read = decimalComma ? ReadGermanWay(field) : field;
+            // Nothing in the block tells the conventions apart: the reading
+            // stands as before, and the cell says what else was meant.
+            if (!decided && Matches(EitherWay(), field)) note = OtherReading(field, read);
+            field = FileSafe(read);
+            notes << note;
+        }
+    }
+    return block;
 }
+
+QList<QStringList> PastedCells(const QString& text) { return ReadPastedText(text).cells; }
 
 Pasted PastedFrom(const QMimeData* data) {
     Pasted pasted;
@@ -158,19 +242,28 @@ QByteArray SylkColumn(const QStringList& numbers) {
     return sylk + "E\r\n";
 }
 
-QList<QStringList> PastedCells(const Pasted& pasted, int cols, int rows) {
-    QList<QStringList> cells = PastedCells(pasted.text);
+PastedBlock ReadPasted(const Pasted& pasted, int cols, int rows) {
+    PastedBlock block = ReadPastedText(pasted.text);
     const std::optional<SylkBlock> sylk = SylkCells(pasted.sylk, cols, rows);
-    if (!sylk) return cells;
+    if (!sylk) return block;
     for (qsizetype r = 0; r < sylk->size(); ++r) {
-        while (cells.size() <= r) cells.append(QStringList{});
+        while (block.cells.size() <= r) {
+            block.cells.append(QStringList{});
+            block.notes.append(QStringList{});
+        }
+        QStringList& row = block.cells[r];
+        QStringList& notes = block.notes[r];
         for (qsizetype c = 0; c < (*sylk)[r].size(); ++c) {
-            QStringList& row = cells[r];
-            while (row.size() <= c) row.append(QString());
-            if ((*sylk)[r][c]) row[c] = FileSafe(*(*sylk)[r][c]);
+            while (row.size() <= c) {
+                row.append(QString());
+                notes.append(QString());
+            }
+            if (!(*sylk)[r][c]) continue;
+            row[c] = FileSafe(*(*sylk)[r][c]);
+            notes[c].clear();  // the exact value: nothing to guess
         }
     }
-    return cells;
+    return block;
 }
 
 bool IsBlock(const Pasted& pasted, int cols, int rows) {

@@ -24,6 +24,13 @@ struct Pasted {
 };
 [[nodiscard]] Pasted PastedFrom(const QMimeData* data);
 
+// The cells of a paste, row by row, and beside each what its mark says
+// ("" for none).
+struct PastedBlock {
+    QList<QStringList> cells;
+    QList<QStringList> notes;
+};
+
 // A SYLK payload's cells, row by row from its first cell (X1, Y1): a number
 // as written there ("K1234" gives "1234"), a text value without its quotes,
 // nothing for a cell it does not name.  Nothing at all when a record is
@@ -37,20 +44,26 @@ using SylkBlock = QList<QList<std::optional<QString>>>;
 // decimals; CR LF line ends.
 [[nodiscard]] QByteArray SylkColumn(const QStringList& numbers);
 
-// The cells of a paste: the text's cells (PastedCells), each that the
+// The cells of a paste: the text's cells (ReadPastedText), each that the
 // SYLK payload names taken from it instead; a valid payload makes a block.
-[[nodiscard]] QList<QStringList> PastedCells(const Pasted& pasted, int cols, int rows);
+[[nodiscard]] PastedBlock ReadPasted(const Pasted& pasted, int cols, int rows);
 // Whether the paste replaces whole cells rather than going in at the caret.
 [[nodiscard]] bool IsBlock(const Pasted& pasted, int cols, int rows);
 
 // A text with a tab or a line end is a block of cells, not one field.
 [[nodiscard]] bool IsBlock(const QString& text);
 
-// The cells of a pasted text, row by row: a block split at tabs and line
-// ends (a final line end makes no row of its own), a single field as one
-// cell.  Where any cell is a German number with a decimal comma, every
-// cell is read the German way ("1.234,5" becomes "1234.5", "1.234" becomes
-// "1234"); each cell then holds only what a file carries.
+// The cells of a pasted text: a block split at tabs and line ends (a final
+// line end makes no row of its own), a single field as one cell, each
+// without the blanks around it.  Numbers with group separators are read
+// without them, the way the block decides: a decimal comma or groups of
+// points make it German ("1.234,5" becomes "1234.5", "1.234" becomes
+// "1234"), a decimal point or groups of commas English ("1,234.50"
+// becomes "1234.50", "1,234" becomes "1234"), apostrophes group Swiss
+// numbers.  Where nothing decides, "1.234" and "1,234" are read as before
+// and noted with the other reading.  Each cell holds only what a file
+// carries.
+[[nodiscard]] PastedBlock ReadPastedText(const QString& text);
 [[nodiscard]] QList<QStringList> PastedCells(const QString& text);
 
 // One typed character or a few: the decimal comma types the point, and

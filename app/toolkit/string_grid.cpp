@@ -490,6 +490,7 @@ QSize StringGrid::HeldExtent() const {
 
 void StringGrid::SetCell(int col, int row, const QString& text) {
     if (!Addressable(col, row)) return;
+    Note(col, row) = {};
     Put(col, row, text);
     AfterProgramWrite(col, row);
 }
@@ -498,6 +499,7 @@ void StringGrid::SetCellLatin1(int col, int row, QByteArray text) {
     if (!Addressable(col, row)) return;
     CellText cell;
     cell.SetLatin1(std::move(text));
+    Note(col, row) = {};
     Put(col, row, std::move(cell));
     AfterProgramWrite(col, row);
 }
@@ -531,7 +533,10 @@ void StringGrid::Put(int col, int row, CellText text) {
         editor->setText(shown);
         if (!editor->hasFocus()) editor->ShowFromStart();
     }
-    editor->SetMark(check_ && !cell.IsEmpty() ? check_(cell.Latin1()) : QString());
+    QString mark = check_ && !cell.IsEmpty() ? check_(cell.Latin1()) : QString();
+    const PasteNote& note = Note(col, row);
+    if (mark.isEmpty() && !note.note.isEmpty() && note.text == cell.Get()) mark = note.note;
+    editor->SetMark(mark);
 }
 
 void StringGrid::Edited(GridCell& cell) {
@@ -553,17 +558,22 @@ void StringGrid::Edited(GridCell& cell) {
         now = now.left(prefix) + safe + now.right(suffix);
         caret = static_cast<int>(prefix + safe.size());
     }
+    Note(cell.Col(), cell.Row()) = {};  // typed text is the program's own notation
     Change(cell, {{cell.Col(), cell.Row(), before, now}}, caret, true);
 }
 
 void StringGrid::Paste(GridCell& cell, const Pasted& pasted, int from, int length) {
     if (cell.isReadOnly()) return;
-    const QList<QStringList> rows = PastedCells(pasted, kCapacity, kCapacity);
+    const PastedBlock block = ReadPasted(pasted, kCapacity, kCapacity);
+    const QList<QStringList>& rows = block.cells;
     if (!IsBlock(pasted, kCapacity, kCapacity)) {
         const QString before = Cell(cell.Col(), cell.Row());
         const QString& field = rows.front().front();
         QString after = before.left(from) + field + before.mid(from + length);
         after.truncate(kEditLimit);
+        // A note is about the field: it stands when the field is the text.
+        Note(cell.Col(), cell.Row()) = {after,
+                                        after == field ? block.notes.front().front() : QString()};
         const int caret = static_cast<int>(std::min(from + field.size(), after.size()));
         Change(cell, {{cell.Col(), cell.Row(), before, after}}, caret, false);
         return;
@@ -577,6 +587,7 @@ void StringGrid::Paste(GridCell& cell, const Pasted& pasted, int from, int lengt
             // edit keep their text.
             if (!Shown(col, row) || EditorReadOnly(CellSize(col, row))) continue;
             changes.append({col, row, Cell(col, row), rows[r][c].left(kEditLimit)});
+            Note(col, row) = {changes.back().after, block.notes[r][c]};
         }
     }
     Change(cell, changes, -1, false);

@@ -260,7 +260,17 @@ class StringGrid : public QFrame {
     QStringList rowHeaders_;
     QUndoStack* history_ = nullptr;
     int typingRun_ = 0;  // typing merges into one step until the cell is left
-    Texts texts_;        // every cell
+    // What a paste noted on a cell's text (a reading either convention
+    // gives), shown as its mark while the cell holds that text.
+    struct PasteNote {
+        QString text;
+        QString note;
+    };
+    PasteNote& Note(int col, int row) {
+        return notes_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    }
+    std::array<std::array<PasteNote, kCapacity>, kCapacity> notes_;
+    Texts texts_;  // every cell
 };
 
 }  // namespace vektoria
