@@ -490,7 +490,7 @@ QSize StringGrid::HeldExtent() const {
 
 void StringGrid::SetCell(int col, int row, const QString& text) {
     if (!Addressable(col, row)) return;
-    Note(col, row) = {};
+    ForgetNote(col, row);
     Put(col, row, text);
     AfterProgramWrite(col, row);
 }
@@ -499,7 +499,7 @@ void StringGrid::SetCellLatin1(int col, int row, QByteArray text) {
     if (!Addressable(col, row)) return;
     CellText cell;
     cell.SetLatin1(std::move(text));
-    Note(col, row) = {};
+    ForgetNote(col, row);
     Put(col, row, std::move(cell));
     AfterProgramWrite(col, row);
 }
@@ -558,7 +558,7 @@ void StringGrid::Edited(GridCell& cell) {
         now = now.left(prefix) + safe + now.right(suffix);
         caret = static_cast<int>(prefix + safe.size());
     }
-    Note(cell.Col(), cell.Row()) = {};  // typed text is the program's own notation
+    ForgetNote(cell.Col(), cell.Row());  // typed text is the program's own notation
     Change(cell, {{cell.Col(), cell.Row(), before, now}}, caret, true);
 }
 

@@ -269,6 +269,11 @@ class StringGrid : public QFrame {
     PasteNote& Note(int col, int row) {
         return notes_[static_cast<size_t>(row)][static_cast<size_t>(col)];
     }
+    // A Load writes a cell millions of times: only a note that is there goes.
+    void ForgetNote(int col, int row) {
+        PasteNote& note = Note(col, row);
+        if (!note.text.isNull() || !note.note.isNull()) note = {};
+    }
     std::array<std::array<PasteNote, kCapacity>, kCapacity> notes_;
     Texts texts_;  // every cell
 };
