@@ -13,9 +13,10 @@ namespace vektoria {
 
 // How long one command on a hostile file may take: far above what any case
 // takes in any build type (the slowest takes about a second), far below a
-// hang; the sanitizers slow everything down several times over.
+// hang.  The sanitizers in a Debug build slow the scan of a 64 MiB file
+// some forty times over: about 40 s on a 2-core machine.
 #ifdef VEKTORIA_SANITIZED
-constexpr qint64 kCommandLimitMs = 30000;
+constexpr qint64 kCommandLimitMs = 120000;
 #else
 constexpr qint64 kCommandLimitMs = 10000;
 #endif
