@@ -325,7 +325,7 @@ void CheckHistory(vektoria::TForm1& form, const Texts& baseline) {
     WINDOW_CHECK(InputTexts(form) == before);
 }
 
-struct Session {
+struct WindowDriver {
     vektoria::TForm1& form;
     FuzzDialogs& dialogs;
     Texts baseline;
@@ -572,17 +572,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         form->show();
         form->activateWindow();
         QApplication::processEvents();
-        Session session{*form, dialogs, InputTexts(*form)};
+        WindowDriver driver{*form, dialogs, InputTexts(*form)};
         for (QPushButton* button :
              {form->Button1, form->Button2, form->Button3, form->Button4, form->Button7})
-            QObject::connect(button, &QPushButton::clicked, [&session, &form, button] {
-                ++session.commands;
-                if (button == form->Button3) ++session.saves;
+            QObject::connect(button, &QPushButton::clicked, [&driver, &form, button] {
+                ++driver.commands;
+                if (button == form->Button3) ++driver.saves;
             });
         // VEKTORIA_FUZZ_TRACE=1 prints each action and the texts it leaves.
         static const bool trace = qEnvironmentVariableIsSet("VEKTORIA_FUZZ_TRACE");
         while (in.remaining_bytes() > 0) {
-            session.Act(in);
+            driver.Act(in);
             ++gActionCount;
             if (trace) {
                 QStringList held;
@@ -593,7 +593,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              ResultTexts(*form).join(u' ').trimmed().toLocal8Bit().constData());
             }
         }
-        CheckHistory(*form, session.baseline);
+        CheckHistory(*form, driver.baseline);
     }
     vektoria::SetDialogs(nullptr);
     return 0;
