@@ -334,6 +334,77 @@ TEST_F(WindowTest, APasteThatCouldMeanTwoNumbersIsMarked) {
     EXPECT_FALSE(cell->Marked());
 }
 
+// What LibreOffice Calc put on the clipboard in a German and an English
+// locale, copied from the same cells: 1234 with groups, 1000000, 2.5 as
+// currency, 0.5 as percent, -1234.5, 0.0000123 in exponent form, 3.14159265
+// and -2000000.5; then the first cell alone. With SYLK beside the text, every
+// value comes exact by every route; with the text alone, the block's decimal
+// separator decides, and a lone "1.234" or "1,234" keeps its reading, marked.
+TEST_F(WindowTest, RecordedSpreadsheetClipboardsGiveTheirValues) {
+    struct Recorded {
+        const char* name;          // fixture, without .txt and .slk
+        bool sylk;                 // offered beside the text
+        QList<QStringList> cells;  // the grid's texts from the current cell on
+        QStringList marked;        // marks, row by row, "" for none
+    };
+    const QList<QStringList> exact = {{"1234", "1000000", "2.5", "0.5"},
+                                      {"-1234.5", "0.0000123", "3.14159265", "-2000000.5"}};
+    const QStringList none(8);
+    const Recorded cases[] = {
+        {"de-block", true, exact, none},
+        {"en-block", true, exact, none},
+        {"de-cell", true, {{"1234"}}, {""}},
+        {"en-cell", true, {{"1234"}}, {""}},
+        // Currency and percent are no numbers as text: the file cannot hold
+        // the euro sign, and the marks say what is read.
+        {"de-block",
+         false,
+         {{"1234", "1000000", "2,50 ", "50,00%"},
+          {"-1234.50", "1.23E-05", "3.14159265", "-2000000.50"}},
+         {"", "", "Gelesen als 2", "Gelesen als 50", "", "", "", ""}},
+        {"en-block",
+         false,
+         {{"1234", "1000000", "2.50 ", "50.00%"},
+          {"-1234.50", "1.23E-05", "3.14159265", "-2000000.50"}},
+         {"", "", "Gelesen als 250", "Gelesen als 5000", "", "", "", ""}},
+        {"de-cell",
+         false,
+         {{"1.234"}},
+         {"Gelesen als 1.234 \u2013 als Tausendertrennung gemeint: 1234"}},
+        {"en-cell",
+         false,
+         {{"1.234"}},
+         {"Gelesen als 1.234 \u2013 als Tausendertrennung gemeint: 1234"}},
+    };
+    for (const Route route :
+         {Route::CtrlV, Route::ShiftInsert, Route::ContextMenu, Route::Drop, Route::MiddleButton}) {
+        if (route == Route::MiddleButton && !QGuiApplication::clipboard()->supportsSelection())
+            continue;
+        for (const Recorded& c : cases) {
+            SCOPED_TRACE(std::string(RouteName(route)) + " " + c.name +
+                         (c.sylk ? " with SYLK" : ""));
+            const QString base = QStringLiteral("calc/") + QString::fromLatin1(c.name);
+            const QByteArray text = Fixture((base + ".txt").toLatin1().constData());
+            const QByteArray sylk = Fixture((base + ".slk").toLatin1().constData());
+            ASSERT_FALSE(text.isEmpty());
+            ASSERT_FALSE(sylk.isEmpty());
+            Click(form->Button2);
+            GridCell* cell = form->StringGrid1->CellEditor(1, 1);
+            cell->setFocus(Qt::OtherFocusReason);
+            PasteBy(route, cell, QString::fromUtf8(text), c.sylk ? sylk.constData() : nullptr);
+            for (int r = 0; r < c.cells.size(); ++r) {
+                for (int col = 0; col < c.cells[r].size(); ++col) {
+                    EXPECT_EQ(form->StringGrid1->Cell(1 + col, 1 + r), c.cells[r][col])
+                        << "cell " << 1 + col << "," << 1 + r;
+                    EXPECT_EQ(form->StringGrid1->CellEditor(1 + col, 1 + r)->Mark(),
+                              c.marked[r * c.cells[r].size() + col])
+                        << "mark " << 1 + col << "," << 1 + r;
+                }
+            }
+        }
+    }
+}
+
 TEST(SylkCells, TakeOnlyWellFormedBlocksOfTheGrid) {
     const auto cells = [](const QByteArray& payload) { return SylkCells(payload, 10, 10); };
     const std::optional<SylkBlock> block = cells("ID;P\r\nC;Y2;X3;K5\r\nC;X1;K\"t\"\r\nE");
