@@ -123,6 +123,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(kClientWidth, kClientHeight);
+    setMinimumSize(kClientWidth, kClientHeight);  // never smaller than the layout
     SetBoxFont(font());
 
     // The frames first, so that the controls are drawn above them.
@@ -158,7 +159,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                          224, 81, 17);
     Button5 = MakeButton(this, "Button5", QStringLiteral("X"), QStringLiteral("Tschüss!"), 632, 8,
                          17, 17, QStringLiteral("Schließen"));
-    CheckBox1 = Place<QCheckBox>(this, "CheckBox1", 240, 216, 161, 17);
+    CheckBox1 = Place<FocusMarked<QCheckBox>>(this, "CheckBox1", 240, 216, 161, 17);
     CheckBox1->setText(QStringLiteral("Gestaffelte Matrix ausgeben"));
     CheckBox1->setToolTip(QStringLiteral("Übersicht"));
     CheckBox1->setAccessibleName(CheckBox1->text());
@@ -206,7 +207,10 @@ void TForm1::FitOuterSize() {
     if (!handle || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     const QMargins frame = handle->frameMargins();
     if (frame.isNull()) return;  // no frame: the client area keeps its size
-    resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+    const QSize client(kOuterWidth - frame.left() - frame.right(),
+                       kOuterHeight - frame.top() - frame.bottom());
+    setMinimumSize(client);
+    resize(client);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #include "app/toolkit/controls.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "app/toolkit/colours.h"
 #include "app/toolkit/read_only_field.h"
@@ -47,10 +48,25 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
     return box;
 }
 
+void PaintFocusMark(QWidget& control) {
+    const QWidget* window = control.parentWidget();
+    const QColor around = window ? window->palette().color(window->backgroundRole())
+                                 : control.palette().color(QPalette::Active, QPalette::Window);
+    const QColor face = control.palette().color(QPalette::Active, QPalette::Button);
+    QPainter painter(&control);
+    painter.setPen(QPen(Contrasting(control.palette().color(QPalette::Active, QPalette::Highlight),
+                                    around, kMarkContrast, face),
+                        1));
+    painter.setBrush(Qt::NoBrush);
+    // Inside the button's own edge, around everything a check box shows.
+    const int inset = qobject_cast<QPushButton*>(&control) ? 2 : 0;
+    painter.drawRect(control.rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& hint, int left, int top, int width, int height,
                         const QString& spoken) {
-    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+    auto* button = Place<FocusMarked<QPushButton>>(parent, name, left, top, width, height);
     button->setText(caption);
     button->setToolTip(hint);
     button->setAccessibleName(spoken.isEmpty() ? caption : spoken);

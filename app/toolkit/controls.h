@@ -26,6 +26,25 @@ T* Place(QWidget* parent, const char* name, int left, int top, int width, int he
     return w;
 }
 
+// Draws the focus mark of a button or check box: a frame in the scheme's
+// highlight, kept 3:1 from the window and the button's face.  Styles show
+// their own only after the keyboard moved the focus; this one shows
+// whenever the control has it, also when a box has just closed.
+void PaintFocusMark(QWidget& control);
+
+// A control of type T that shows when it has the focus.
+template <typename T>
+class FocusMarked : public T {
+  public:
+    using T::T;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        T::paintEvent(event);
+        if (this->hasFocus()) PaintFocusMark(*this);
+    }
+};
+
 // A frame whose caption sits on its line, as on a classic desktop.
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width, int height);

@@ -1,8 +1,12 @@
 #include "app/toolkit/dialogs.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +14,8 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWindow>
+#include <cstdint>
+#include <cstdlib>
 
 namespace vektoria {
 
@@ -57,11 +63,103 @@ class CentreOnScreen : public QObject {
         const QSize outer = box.size().grownBy(FrameMargins(box));
         const QPoint frameAt =
             screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
-        if (box.windowHandle())
-            box.windowHandle()->setFramePosition(frameAt);
-        else
-            box.move(frameAt);
+        // A move keeps the dialog's own placement over its window out.
+        box.move(frameAt);
     }
+};
+
+// The window a box belongs to: the active one, else the first shown.  A
+// box with a parent is kept above it and placed with it by every window
+// manager and compositor.
+QWidget* BoxParent() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && w->windowType() == Qt::Window) return w;
+    return nullptr;
+}
+
+// A box minimised or hidden behind its window (a window manager may offer
+// either) comes back as soon as the window is clicked or typed into: the
+// window is blocked while the box is open and would seem frozen.  Qt drops
+// the clicks and keys of a blocked window before any filter of its own
+// sees them, so they are caught as they come from the display server; a
+// window manager that activates the window on a click is heard as well.
+class BringBack : public QObject, public QAbstractNativeEventFilter {
+  public:
+    BringBack(QDialog& box, QWidget& window) : QObject(&box), box_(box), window_(window) {
+        window.installEventFilter(this);
+        box.installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~BringBack() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    BringBack(const BringBack&) = delete;
+    BringBack& operator=(const BringBack&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == &box_) {
+            // A window manager that lets the box alone be minimised (and
+            // then takes the window's clicks itself) leaves nothing to
+            // click: the window goes with the box, and comes back with it.
+            if (type == QEvent::WindowStateChange && box_.isMinimized() && !window_.isMinimized())
+                QMetaObject::invokeMethod(
+                    this, [this] { window_.showMinimized(); }, Qt::QueuedConnection);
+        } else if (type == QEvent::WindowActivate ||
+                   (type == QEvent::WindowStateChange && !window_.isMinimized())) {
+            Later();
+        }
+        return false;
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_KEY_PRESS) {
+            Later();
+        } else if (kind == XCB_GE_GENERIC) {
+            // Qt takes the mouse and touch through the X input extension.
+            const auto* input = static_cast<const xcb_ge_generic_event_t*>(message);
+            if (input->extension == InputExtension() &&
+                (input->event_type == kInputButtonPress || input->event_type == kInputTouchBegin))
+                Later();
+        }
+        return false;
+    }
+
+  private:
+    // The X input extension's event codes (XI2.h).
+    static constexpr uint16_t kInputButtonPress = 4;
+    static constexpr uint16_t kInputTouchBegin = 18;
+    // The X input extension's number on this display, or -1.
+    static int InputExtension() {
+        static const int opcode = [] {
+            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (!x11 || !x11->connection()) return -1;
+            xcb_connection_t* connection = x11->connection();
+            static constexpr char kName[] = "XInputExtension";
+            xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+                connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
+            const int found = reply && reply->present ? reply->major_opcode : -1;
+            std::free(reply);
+            return found;
+        }();
+        return opcode;
+    }
+    bool Lost() const { return box_.isVisible() && (box_.isMinimized() || !box_.isActiveWindow()); }
+    void Later() {
+        if (Lost())
+            QMetaObject::invokeMethod(
+                this, [this] { Now(); }, Qt::QueuedConnection);
+    }
+    void Now() {
+        if (!Lost()) return;
+        box_.setWindowState(box_.windowState() & ~Qt::WindowMinimized);
+        box_.show();
+        box_.raise();
+        box_.activateWindow();
+    }
+    QDialog& box_;
+    QWidget& window_;
 };
 
 // Centred, with the program's font, a title and a close button but no
@@ -71,11 +169,12 @@ void DressBox(QDialog& box) {
                        Qt::WindowCloseButtonHint);
     box.setFont(BoxFont());
     box.installEventFilter(new CentreOnScreen(&box));
+    if (QWidget* window = box.parentWidget()) new BringBack(box, *window);
 }
 
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
     const QString title = QApplication::applicationName();
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, BoxParent());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     DressBox(box);
     // A message box sizes itself to its text; a spacer across its layout
@@ -84,7 +183,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
         grid->addItem(
             new QSpacerItem(CaptionWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
             grid->rowCount(), 0, 1, grid->columnCount());
-    box.exec();  // parentless: application-modal and centred on the screen
+    box.exec();  // application-modal, centred on the screen
 }
 
 class QtDialogs : public DialogLayer {
@@ -94,7 +193,7 @@ class QtDialogs : public DialogLayer {
 
     std::optional<QString> PromptName(const QString& caption, const QString& prompt,
                                       const QString& defaultText) override {
-        QInputDialog dialog;
+        QInputDialog dialog(BoxParent());
         DressBox(dialog);
         dialog.setWindowTitle(caption);
         dialog.setLabelText(prompt);

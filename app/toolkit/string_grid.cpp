@@ -196,6 +196,7 @@ void GridCell::SetMark(const QString& why) {
     mark_ = why;
     setToolTip(why);
     Recolour();
+    grid_.update(geometry().adjusted(-1, -1, 1, 1));  // the lines around it
 }
 
 void GridCell::SetFaded(bool faded) {
@@ -207,6 +208,7 @@ void GridCell::SetFaded(bool faded) {
 void GridCell::SetPlainPalette(const QPalette& palette) {
     plain_ = palette;
     Recolour();
+    grid_.update();  // the lines follow the cells' colour
 }
 
 // The tint of a mark and the grey of an old result, each kept apart from
@@ -399,8 +401,7 @@ void GridCell::PaintCut() {
 // blinks off.
 void GridCell::PaintFocusFrame() {
     QPainter painter(this);
-    QPen pen(FocusFrameColour(palette(), palette().color(QPalette::Base),
-                              grid_.palette().color(QPalette::Window)),
+    QPen pen(FocusFrameColour(palette(), palette().color(QPalette::Base), grid_.LineColour()),
              kFocusFrameWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
@@ -412,21 +413,74 @@ void GridCell::PaintFocusFrame() {
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     : QFrame(parent), colCount_(colCount), rowCount_(rowCount) {
     InstallGridAccessibility();
+    // The frame's room; paintEvent draws it, the lines and the edges.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setLineWidth(kFrameWidth / 2);
-    // The grid lines are the background showing between the cells, dark
-    // enough to tell the cells apart under any colour scheme.
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);  // not the window's button face
-    QPalette lines = palette();
-    lines.setColor(QPalette::Window, Contrasting(palette().color(QPalette::Mid),
-                                                 palette().color(QPalette::Base), kMarkContrast));
-    setPalette(lines);
+    // Selected text stands out from the selection as text must.
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Highlight,
+                     Contrasting(pal.color(group, QPalette::Highlight),
+                                 pal.color(group, QPalette::HighlightedText), kTextContrast));
+    setPalette(pal);
     for (int r = 0; r < rowCount_; ++r)
         for (int c = 0; c < colCount_; ++c) editors_.push_back(new GridCell(*this, c, r));
     current_ = editors_.front();
     setFocusProxy(current_);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+QColor GridCell::PlainBase() const {
+    return plain_.resolve(grid_.palette()).color(QPalette::Active, QPalette::Base);
+}
+
+QColor StringGrid::CellColour() const { return editors_.front()->PlainBase(); }
+
+// The grid lines, dark enough to tell the cells apart under any scheme.
+QColor StringGrid::LineColour() const {
+    return Contrasting(palette().color(QPalette::Active, QPalette::Mid), CellColour(),
+                       kMarkContrast);
+}
+
+// The lines are the background showing between the cells.  The frame is
+// sunken, darker above and to the left, and every side of it stands out
+// from the window around and from the cells inside; a marked cell is
+// ringed by lines that stand out from its tint.
+void StringGrid::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QColor cells = CellColour();
+    const QColor lines = LineColour();
+    painter.fillRect(rect(), lines);
+    const QWidget* window = parentWidget();
+    const QColor around = window ? window->palette().color(window->backgroundRole())
+                                 : palette().color(QPalette::Active, QPalette::Window);
+    const QColor upper = Contrasting(palette().color(QPalette::Active, QPalette::Dark), around,
+                                     kTextContrast, cells);
+    const QColor lower =
+        Contrasting(palette().color(QPalette::Active, QPalette::Mid), around, kMarkContrast, cells);
+    const QRect r = rect();
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), upper);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), upper);
+    painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), lower);
+    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), lower);
+    const QColor ring = Contrasting(lines, MarkTint(), kMarkContrast);
+    painter.setPen(QPen(ring, 1));
+    painter.setBrush(Qt::NoBrush);
+    for (const GridCell* editor : editors_)
+        if (editor->Marked()) painter.drawRect(editor->geometry().adjusted(-1, -1, 0, 0));
+}
+
+// A grid narrower than its cells (the one-column grids) cuts its last
+// column at the frame: each editor is as large as the part of its cell that
+// is seen, so that what fits, the cut mark and the focus frame go by what
+// the user sees, and the frame stays visible on every side.
+void StringGrid::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    const QRect inside = contentsRect();
+    for (GridCell* editor : editors_) {
+        const QRect cell(editor->pos(), QSize(kCellWidth, kCellHeight));
+        editor->resize(cell.intersected(inside).size());
+    }
 }
 
 void StringGrid::SetReadOnly(bool readOnly) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QColor>
 #include <QFrame>
 #include <QLineEdit>
 #include <QList>
@@ -49,6 +50,7 @@ class GridCell : public QLineEdit {
     bool Faded() const { return faded_; }
     // The colours of the cell while it is neither marked nor greyed.
     void SetPlainPalette(const QPalette& palette);
+    QColor PlainBase() const;
     // Whether the text does not fit the cell, so that it is shown cut with
     // "…" while the cell is not being edited.
     bool ShownCut() const;
@@ -190,6 +192,9 @@ class StringGrid : public QFrame {
 
     // The shown editor of a cell, for the window's own tests and tools.
     GridCell* CellEditor(int col, int row) const;
+    // The cells' background and the lines between them.
+    QColor CellColour() const;
+    QColor LineColour() const;
 
   signals:
     // The user changed cells: typing, pasting, cutting, undo or redo; never
@@ -198,6 +203,8 @@ class StringGrid : public QFrame {
 
   protected:
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     friend class GridCell;

@@ -1,0 +1,221 @@
+// What can be seen and reached: what a narrow grid shows of its cells, the
+// edges and frames, the lines between marked cells, the selection, the
+// focus on buttons and the check box, boxes that belong to the window and
+// come back, and a window that never hides its controls.  Measured on the
+// painted pixels under a light and a dark scheme.
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "app/toolkit/colours.h"
+#include "app/toolkit/controls.h"
+#include "app/toolkit/dialogs.h"
+#include "tests/window_fixture.h"
+
+namespace vektoria {
+namespace {
+
+QColor PixelIn(const QImage& image, QPoint p) { return image.pixelColor(p); }
+
+std::string Name(const QColor& c) { return c.name().toStdString(); }
+
+// The window's own background just outside a control.
+QColor Around(TForm1& form, QWidget* w, QPoint outside) {
+    return form.grab().toImage().pixelColor(w->mapTo(&form, outside));
+}
+
+// A one-column grid cuts its column at its frame: a number that does not
+// fit what is seen is cut with "…", and the focus frame is whole.
+TEST_F(WindowTest, NarrowGridsDecideByWhatTheyShow) {
+    for (StringGrid* grid : {form->StringGrid2, form->StringGrid3}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        for (const char* text : {"1234567.89", "12345678.9"}) {
+            SCOPED_TRACE(text);
+            grid->SetCell(0, 0, text);
+            GridCell* cell = grid->CellEditor(0, 0);
+            const QRect seen = grid->contentsRect();
+            EXPECT_LE(cell->geometry().right(), seen.right());
+            EXPECT_LE(cell->geometry().bottom(), seen.bottom());
+            ASSERT_TRUE(cell->ShownCut());
+            const QString shown = cell->ShownText();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(QString::fromLatin1(text).startsWith(shown.chopped(1)));
+            // Painted: the last column of the grid is its frame, not a cell.
+            const QImage painted = grid->grab().toImage();
+            const QColor edge =
+                PixelIn(painted, {grid->width() - 1, cell->geometry().center().y()});
+            EXPECT_GE(Contrast(edge, grid->CellColour()), kMarkContrast) << Name(edge);
+        }
+        // A short number is shown whole.
+        grid->SetCell(0, 1, "-9.5000");
+        EXPECT_FALSE(grid->CellEditor(0, 1)->ShownCut());
+    }
+    // The focus frame's right side lies inside what the grid shows.
+    GridCell* cell = form->StringGrid2->CellEditor(0, 2);
+    cell->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(cell->hasFocus());
+    const QImage painted = cell->grab().toImage();
+    const QColor right = PixelIn(painted, {cell->width() - 1, cell->height() / 2});
+    const QColor inside = PixelIn(painted, {cell->width() / 2, cell->height() / 2});
+    EXPECT_GE(Contrast(right, inside), kMarkContrast) << Name(right) << " on " << Name(inside);
+}
+
+// Every grid's frame on all four sides against the window around it and
+// against the cells, the lines against the cells, lines between marked
+// cells against their tint, and selected text against the selection.
+TEST(Visibility, EdgesLinesAndSelectionStandOut) {
+    UnderLightAndDarkSchemes([](TForm1& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        for (StringGrid* grid : {form.StringGrid1, form.StringGrid2, form.StringGrid3}) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            for (bool enabled : {true, false}) {  // the results grid starts disabled
+                SCOPED_TRACE(enabled ? "enabled" : "disabled");
+                grid->setEnabled(enabled);
+                const QImage painted = grid->grab().toImage();
+                const QColor cell = grid->CellColour();
+                const int w = grid->width(), h = grid->height();
+                const struct Side {
+                    const char* name;
+                    QPoint edge;     // the outermost pixel of the frame
+                    QPoint line;     // the frame's inner pixel, beside the cells
+                    QPoint outside;  // the window just beyond the edge
+                } sides[] = {{"top", {w / 2, 0}, {w / 2, 1}, {w / 2, -1}},
+                             {"left", {0, h / 2}, {1, h / 2}, {-1, h / 2}},
+                             {"bottom", {w / 2, h - 1}, {w / 2, h - 2}, {w / 2, h}},
+                             {"right", {w - 1, h / 2}, {w - 2, h / 2}, {w, h / 2}}};
+                for (const Side& side : sides) {
+                    SCOPED_TRACE(side.name);
+                    const QColor edge = PixelIn(painted, side.edge);
+                    const QColor around = Around(form, grid, side.outside);
+                    EXPECT_GE(Contrast(edge, around), kMarkContrast)
+                        << Name(edge) << " on " << Name(around);
+                    EXPECT_GE(Contrast(PixelIn(painted, side.line), cell), kMarkContrast)
+                        << Name(PixelIn(painted, side.line)) << " beside " << Name(cell);
+                }
+            }
+            grid->setEnabled(true);
+        }
+        // Two marked cells side by side and one below: the lines between
+        // them stand out from the tint.
+        StringGrid* grid = form.StringGrid1;
+        for (const QPoint at : {QPoint(1, 1), QPoint(2, 1), QPoint(1, 2)})
+            grid->SetCell(at.x(), at.y(), "1,5");
+        ASSERT_TRUE(grid->CellEditor(1, 1)->Marked());
+        const QImage painted = grid->grab().toImage();
+        const QRect first = grid->CellEditor(1, 1)->geometry();
+        const QColor across = PixelIn(painted, {first.right() + 1, first.center().y()});
+        const QColor below = PixelIn(painted, {first.center().x(), first.bottom() + 1});
+        for (const QColor& line : {across, below})
+            EXPECT_GE(Contrast(line, MarkTint()), kMarkContrast) << Name(line);
+        // An unmarked cell's lines stay as they were.
+        const QRect plain = grid->CellEditor(4, 4)->geometry();
+        EXPECT_EQ(PixelIn(painted, {plain.right() + 1, plain.center().y()}), grid->LineColour());
+        // Selected text: the selection painted in the colour that keeps the
+        // text on it readable.
+        GridCell* selected = form.StringGrid1->CellEditor(3, 3);
+        form.StringGrid1->SetCell(3, 3, "88888");
+        selected->setFocus(Qt::OtherFocusReason);
+        selected->selectAll();
+        const QPalette& pal = selected->palette();
+        const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
+        EXPECT_GE(Contrast(highlight, pal.color(QPalette::Active, QPalette::HighlightedText)),
+                  kTextContrast);
+        const QImage shown = selected->grab().toImage();
+        const QRect caret = selected->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(PixelIn(shown, {caret.left() - 3, caret.top() + 1}), highlight);
+    });
+}
+
+// Buttons and the check box show the focus however it came to them: by a
+// click, by the program, or back from a box.
+TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {
+    UnderLightAndDarkSchemes([](TForm1& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const std::vector<QWidget*> controls = {form.Button1, form.Button2, form.Button7,
+                                                form.CheckBox1};
+        for (QWidget* control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            control->clearFocus();
+            const QImage before = control->grab().toImage();
+            control->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(control->hasFocus());
+            const QImage after = control->grab().toImage();
+            // The mark: pixels that changed, each standing out from what was
+            // there and from the window around.
+            // (The buttons touch one another: the window's colour, not a pixel.)
+            const QColor around = form.palette().color(form.backgroundRole());
+            int marked = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x) {
+                    const QColor now = after.pixelColor(x, y);
+                    if (now == before.pixelColor(x, y)) continue;
+                    ++marked;
+                    EXPECT_GE(Contrast(now, around), kMarkContrast) << x << "," << y;
+                    if (Contrast(now, around) < kMarkContrast) return;
+                }
+            // A frame around the control, not a dot.
+            EXPECT_GE(marked, control->width() + control->height());
+        }
+    });
+}
+
+// Each box belongs to the window: placed and kept above it, and a box that
+// a window manager minimised takes the window with it and comes back with
+// it.
+TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
+    SetDialogs(nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    std::vector<QWidget*> parents;
+    bool cameBack = false;
+    const std::function<void()> look = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        parents.push_back(box->parentWidget());
+        box->showMinimized();
+        QTest::qWait(50);
+        EXPECT_TRUE(form->isMinimized()) << "the window goes with its box";
+        form->showNormal();
+        QTest::qWait(50);
+        cameBack = !box->isMinimized() && box->isVisible();
+        qobject_cast<QDialog*>(box)->reject();
+    };
+    QTimer::singleShot(0, look);
+    Dialogs().ShowMessage(QStringLiteral("Keine Daten vorhanden!"));
+    EXPECT_TRUE(cameBack);
+    cameBack = false;
+    QTimer::singleShot(0, look);
+    EXPECT_FALSE(Dialogs()
+                     .PromptName(QStringLiteral("GLS-Datei speichern"),
+                                 QStringLiteral("Bitte Dateinamen angeben:"),
+                                 QStringLiteral("Gls.txt"))
+                     .has_value());
+    EXPECT_TRUE(cameBack);
+    ASSERT_EQ(parents.size(), 2u);
+    for (QWidget* parent : parents) EXPECT_EQ(parent, form.get());
+    EXPECT_FALSE(form->isMinimized());
+}
+
+// The window is never smaller than its layout; larger, the layout stays.
+TEST_F(WindowTest, TheLayoutIsNeverCut) {
+    const QRect solve = form->Button1->geometry();
+    const QRect results = form->StringGrid3->geometry();
+    form->resize(450, 200);
+    EXPECT_GE(form->width(), results.right() + 1);
+    EXPECT_GE(form->height(), form->Button2->geometry().bottom() + 1);
+    form->resize(1200, 800);
+    EXPECT_EQ(form->Button1->geometry(), solve);
+    EXPECT_EQ(form->StringGrid3->geometry(), results);
+}
+
+}  // namespace
+}  // namespace vektoria
