@@ -195,10 +195,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // A new window has no results of an earlier one.
     resultRows = 0;
     ForgetResultsCheck();
-    OnFirstActivation(*this, [this] {
+    // The first activation's effects come as soon as the window is seen:
+    // a window manager or compositor may be slow to activate a new window,
+    // or never do.  The frame may be known only once the window is active.
+    OnFirstSight(*this, [this] {
         FitOuterSize();
         FormActivate();
     });
+    OnFirstActivation(*this, [this] { FitOuterSize(); });
 }
 
 void TForm1::FitOuterSize() {
