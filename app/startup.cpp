@@ -23,6 +23,13 @@ void SetUpApplication(QApplication& app) {
 
 int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     ResetFloatingPointState();
+    // Where an X display is there (also beside a Wayland compositor), the
+    // program uses it: there it can place its boxes in the middle of the
+    // screen and the window manager draws their title bars, whereas under
+    // a Wayland compositor a box may land anywhere.  QT_QPA_PLATFORM set
+    // by the user still decides.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     SetUpApplication(app);
     auto form = std::make_unique<TForm1>();

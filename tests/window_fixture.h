@@ -43,6 +43,14 @@ inline QPalette DarkScheme() {
     return dark;
 }
 
+// Activates a window and waits until it is the active one.  Where the
+// platform cannot activate windows itself (Wayland), the compositor does so
+// once the window is on screen.
+inline bool Activated(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 5000);
+}
+
 // Runs `check` on a fresh, shown window under the light scheme and then the
 // dark one; the application's palette is put back afterwards.
 template <class Check>
@@ -94,8 +102,7 @@ class WindowTest : public testing::Test {
         form = std::make_unique<TForm1>();
         inUse.emplace(*form);
         form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(Activated(*form));
     }
 
     void TearDown() override {

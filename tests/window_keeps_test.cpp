@@ -67,10 +67,8 @@ TEST_F(WindowTest, ReturningFromAnotherWindowKeepsTextAndCaret) {
     QWidget other;
     other.resize(100, 100);
     other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(Activated(other));
+    ASSERT_TRUE(Activated(*form));
     ASSERT_EQ(QApplication::focusWidget(), form->StringGrid1->CellEditor(2, 3));
     QTest::keyClicks(QApplication::focusWidget(), "6");
     EXPECT_EQ(form->StringGrid1->Cell(2, 3), "456");

@@ -69,8 +69,7 @@ TEST_F(WindowTest, NarrowGridsDecideByWhatTheyShow) {
 // cells against their tint, and selected text against the selection.
 TEST(Visibility, EdgesLinesAndSelectionStandOut) {
     UnderLightAndDarkSchemes([](TForm1& form) {
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(Activated(form));
         for (StringGrid* grid : {form.StringGrid1, form.StringGrid2, form.StringGrid3}) {
             SCOPED_TRACE(grid->objectName().toStdString());
             for (bool enabled : {true, false}) {  // the results grid starts disabled
@@ -135,8 +134,7 @@ TEST(Visibility, EdgesLinesAndSelectionStandOut) {
 // click, by the program, or back from a box.
 TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {
     UnderLightAndDarkSchemes([](TForm1& form) {
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(Activated(form));
         const std::vector<QWidget*> controls = {form.Button1, form.Button2, form.Button7,
                                                 form.CheckBox1};
         for (QWidget* control : controls) {
@@ -170,8 +168,7 @@ TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {
 // it.
 TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
     SetDialogs(nullptr);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(Activated(*form));
     std::vector<QWidget*> parents;
     bool cameBack = false;
     const std::function<void()> look = [&] {

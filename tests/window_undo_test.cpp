@@ -205,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 // light and a dark scheme (WCAG 2.1, 1.4.11 and 2.4.7: 3:1).
 TEST(Visibility, LinesFramesAndTheFocusMarkStandOut) {
     UnderLightAndDarkSchemes([](TForm1& form) {
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(Activated(form));
         GridCell* current = form.StringGrid1->CellEditor(1, 1);
         current->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(current->hasFocus());

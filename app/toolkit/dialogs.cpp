@@ -228,7 +228,25 @@ void SetDialogs(DialogLayer* layer) { current = layer; }
 
 void SetBoxFont(const QFont& font) { BoxFont() = font; }
 
+// Whether Qt draws the title bars itself: a Wayland compositor that leaves
+// them to the program (mutter, Weston) gives the window frame margins that
+// only Qt's own decoration has.
+bool QtDrawsTitleBars() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull())
+            return true;
+    return false;
+}
+
 int CaptionWidth(const QString& caption) {
+    if (QtDrawsTitleBars()) {
+        // Qt's title: 14 pixels high, centred across the bar and cut where
+        // its three buttons begin, about 77 px from the right edge.
+        QFont title = QApplication::font();
+        title.setPixelSize(14);
+        return QFontMetrics(title).horizontalAdvance(caption) + 2 * 80;
+    }
     // Title bars use a bold font about a fifth larger than the program's,
     // and need about 110 px for the icon, three buttons and the margins.
     QFont title = QApplication::font();

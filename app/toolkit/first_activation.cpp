@@ -10,7 +10,9 @@ namespace {
 class FirstActivationFilter : public QObject {
   public:
     FirstActivationFilter(QWidget& window, std::function<void()> handler, bool onScreenToo)
-        : QObject(&window), window_(window), handler_(std::move(handler)),
+        : QObject(&window),
+          window_(window),
+          handler_(std::move(handler)),
           onScreenToo_(onScreenToo) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
