@@ -45,10 +45,15 @@ inline QPalette DarkScheme() {
 
 // Activates a window and waits until it is the active one.  Where the
 // platform cannot activate windows itself (Wayland), the compositor does so
-// once the window is on screen.
+// once the window is on screen, and gives it the keyboard after that.
 inline bool Activated(QWidget& window) {
     window.activateWindow();
-    return QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 5000);
+    return QTest::qWaitFor(
+        [&window] {
+            return window.isActiveWindow() &&
+                   QGuiApplication::focusWindow() == window.windowHandle();
+        },
+        5000);
 }
 
 // Runs `check` on a fresh, shown window under the light scheme and then the

@@ -63,6 +63,8 @@ TEST_F(WindowTest, ClickOnAnotherCellSelectsItsTextAndTypingReplacesIt) {
 }
 
 TEST_F(WindowTest, ReturningFromAnotherWindowKeepsTextAndCaret) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "a Wayland compositor activates windows on the user's word only";
     Type(form->StringGrid1, 2, 3, "45");
     QWidget other;
     other.resize(100, 100);

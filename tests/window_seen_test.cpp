@@ -167,6 +167,8 @@ TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {
 // a window manager minimised takes the window with it and comes back with
 // it.
 TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "a Wayland compositor does not tell a window that it is minimised";
     SetDialogs(nullptr);
     ASSERT_TRUE(Activated(*form));
     std::vector<QWidget*> parents;

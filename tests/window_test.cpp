@@ -62,7 +62,12 @@ TEST_F(WindowTest, ControlsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(caption, c.caption) << c.name;
     }
     EXPECT_EQ(form->windowTitle(), "Vektoria");
-    EXPECT_EQ(form->size(), QSize(652, 276));
+    // 652 × 276 inside; where the window has a frame, 660 × 303 with it.
+    const QMargins frame = form->windowHandle()->frameMargins();
+    if (frame.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        EXPECT_EQ(form->size(), QSize(652, 276));
+    else
+        EXPECT_EQ(form->size().grownBy(frame), QSize(660, 303));
     EXPECT_EQ(form->font().pixelSize(), 11);
     EXPECT_TRUE(form->Label2->font().bold());
     EXPECT_EQ(form->Label2->font().pixelSize(), 16);

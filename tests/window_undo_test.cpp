@@ -241,6 +241,8 @@ TEST(Visibility, LinesFramesAndTheFocusMarkStandOut) {
 // The boxes: centred on the screen, no minimise or maximise button, the
 // window's font.
 TEST_F(WindowTest, BoxesAreCentredPlainAndInTheWindowsFont) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "a Wayland client cannot place its windows; the compositor does";
     SetDialogs(nullptr);
     struct Seen {
         QRect frame;
