@@ -9,9 +9,11 @@
 #include <QFile>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace vektoria {
@@ -388,7 +390,13 @@ bool TextFile::CopyUnderTheName() {
 
 void TextFile::DiscardTemporary() noexcept {
     if (temporary_.isEmpty()) return;
-    SystemFileCalls().unlink(temporary_.constData());
+    // A share may still hold the closed file open for a moment (FUSE lets
+    // go of a file after close returns) and refuse to remove it meanwhile:
+    // a few tries over a tenth of a second.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (SystemFileCalls().unlink(temporary_.constData()) == 0 || errno == ENOENT) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     DisarmLeftover(kTemporary);
     temporary_.clear();
 }
