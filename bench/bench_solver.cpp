@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
@@ -29,12 +31,13 @@ class QuietView : public vektoria::SolverView {
 };
 
 // n x n, diagonally dominant so that every pivot works: integers and
-// 1/(1+r+c), which flatter the portable arithmetic (short significands).
-EquationStore System(int n) {
+// 1/(k+r+c), which flatter the portable arithmetic (short significands);
+// k tells the systems of a set apart.
+EquationStore System(int n, int k = 1) {
     EquationStore s{};
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) s.Factors[r][c] = r == c ? n + 1.0 : 1.0 / (1 + r + c);
-        s.Constants[r] = r + 1;
+        for (int c = 0; c < n; ++c) s.Factors[r][c] = r == c ? n + k : 1.0 / (k + r + c);
+        s.Constants[r] = r + k;
     }
     s.LastRow = s.LastCol = n - 1;
     return s;
@@ -42,9 +45,9 @@ EquationStore System(int n) {
 
 // n x n of full-precision doubles, uniform in ±10 with 120 added on the
 // diagonal: what typed decimals and earlier results look like to the
-// arithmetic.  A fixed seed, so every run solves the same systems.
-EquationStore RandomSystem(int n) {
-    std::mt19937_64 random(20261212);
+// arithmetic.  A fixed seed per system, so every run solves the same ones.
+EquationStore RandomSystem(int n, int k = 0) {
+    std::mt19937_64 random(20261212 + static_cast<uint64_t>(k));
     std::uniform_real_distribution<double> uniform(-10.0, 10.0);
     EquationStore s{};
     for (int r = 0; r < n; ++r) {
@@ -55,35 +58,80 @@ EquationStore RandomSystem(int n) {
     return s;
 }
 
-// range(0) is the size, range(1) the kind: 0 the flattering system, 1 random.
-EquationStore BenchSystem(const benchmark::State& state) {
+// A set of different systems, solved in turn: a solve meets its data as a
+// user's first solve does, and the branch predictor cannot learn one
+// system's branches by heart.
+constexpr int kSetSize = 64;
+
+// range(0) is the size, range(1) the kind: 0 the flattering systems, 1 random.
+std::vector<EquationStore> BenchSet(const benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    return state.range(1) == 0 ? System(n) : RandomSystem(n);
+    std::vector<EquationStore> set;
+    for (int k = 0; k < kSetSize; ++k)
+        set.push_back(state.range(1) == 0 ? System(n, k + 1) : RandomSystem(n, k));
+    return set;
+}
+
+// Solves the set in turn with `solve`; one iteration is one system.
+template <class Solve>
+void SolveInTurn(benchmark::State& state, Solve solve) {
+    const std::vector<EquationStore> set = BenchSet(state);
+    size_t next = 0;
+    for (auto _ : state) {
+        EquationStore s = set[next];
+        next = next + 1 == set.size() ? 0 : next + 1;
+        solve(s);
+        benchmark::DoNotOptimize(s.Results[0]);
+    }
 }
 
 void BM_SolveSystem(benchmark::State& state) {
-    const EquationStore system = BenchSystem(state);
     QuietView view;
-    for (auto _ : state) {
-        EquationStore s = system;
-        vektoria::SolveSystem(s, view);
-        benchmark::DoNotOptimize(s.Results[0]);
-    }
+    SolveInTurn(state, [&view](EquationStore& s) { vektoria::SolveSystem(s, view); });
 }
 BENCHMARK(BM_SolveSystem)->ArgsProduct({{3, 10}, {0, 1}});
 
 #ifdef VEKTORIA_HAVE_X87
-// The same solve on the x87 unit's own 80-bit arithmetic, for comparison.
+// The same steps on the x87 unit's own 80-bit arithmetic, with the checks
+// for faults after each operation.
 void BM_SolveSystemX87(benchmark::State& state) {
-    const EquationStore system = BenchSystem(state);
     QuietView view;
-    for (auto _ : state) {
-        EquationStore s = system;
+    SolveInTurn(state, [&view](EquationStore& s) {
         vektoria::SolveSystemWith<vektoria::X87Extended>(s, view);
-        benchmark::DoNotOptimize(s.Results[0]);
-    }
+    });
 }
 BENCHMARK(BM_SolveSystemX87)->ArgsProduct({{3, 10}, {0, 1}});
+
+// The hardware's floor: the same steps as a bare x87 loop, 80-bit
+// intermediates stored to double where the solve stores, no fault checks.
+void BareX87Solve(EquationStore& s) {
+    const int32_t n = s.LastRow + 1;
+    for (int32_t c = 0; c < n; ++c) {
+        long double pivotRow[vektoria::StoreCapacity];
+        for (int32_t j = 0; j < n; ++j) pivotRow[j] = s.Factors[c][j];
+        const long double pivotConstant = s.Constants[c];
+        for (int32_t r = c + 1; r < n; ++r) {
+            if (s.Factors[r][c] == 0.0) continue;
+            const long double factor =
+                static_cast<double>(-static_cast<long double>(s.Factors[r][c]) / s.Factors[c][c]);
+            for (int32_t j = 0; j < n; ++j)
+                s.Factors[r][j] = static_cast<double>(pivotRow[j] * factor + s.Factors[r][j]);
+            s.Constants[r] = static_cast<double>(pivotConstant * factor + s.Constants[r]);
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) s.Results[i] = 0.0;
+    for (int32_t top = n - 1; top >= 0; --top) {
+        double sum = 0.0;
+        for (int32_t j = 0; j < n; ++j)
+            sum = static_cast<double>(static_cast<long double>(s.Results[j]) * s.Factors[top][j] +
+                                      sum);
+        s.Results[top] = static_cast<double>((static_cast<long double>(s.Constants[top]) - sum) /
+                                             s.Factors[top][top]);
+    }
+}
+
+void BM_SolveBareX87(benchmark::State& state) { SolveInTurn(state, BareX87Solve); }
+BENCHMARK(BM_SolveBareX87)->ArgsProduct({{3, 10}, {0, 1}});
 #endif
 
 // The texts of a system in the grids; a 10 x 10 reaches the hidden cells.
@@ -133,12 +181,14 @@ int main(int argc, char** argv) {
     const double window10 = reporter.Seconds("BM_SolveThroughWindow/10") * 1e6;
     std::printf("Solve through the window, 10 x 10: %.1f us (goal < 1000 us: %s)\n", window10,
                 window10 >= 0 && window10 < 1000 ? "met" : "missed");
-    // Against the x87 unit: the flattering system (/0) and random full
-    // precision (/1), 3 x 3 and 10 x 10.
-    reporter.PrintRatio("BM_SolveSystem/3/0", "BM_SolveSystemX87/3/0", 1.5);
-    reporter.PrintRatio("BM_SolveSystem/3/1", "BM_SolveSystemX87/3/1", 1.5);
-    reporter.PrintRatio("BM_SolveSystem/10/0", "BM_SolveSystemX87/10/0", 2.0);
-    reporter.PrintRatio("BM_SolveSystem/10/1", "BM_SolveSystemX87/10/1", 2.0);
+    // Each size and kind, 64 systems in turn: the portable solve against
+    // the checked x87 steps and against the bare x87 loop, the floor.
+    for (const char* sizeKind : {"3/0", "3/1", "10/0", "10/1"}) {
+        const std::string at = sizeKind;
+        const double goal = at == "3/1" ? 4.0 : at == "10/1" ? 6.0 : 0.0;
+        reporter.PrintRatio("BM_SolveSystem/" + at, "BM_SolveSystemX87/" + at);
+        reporter.PrintRatio("BM_SolveSystem/" + at, "BM_SolveBareX87/" + at, goal);
+    }
     reporter.PrintRatio("BM_SolveThroughWindow/3", "BM_SolveSystem/3/0");
     reporter.PrintRatio("BM_SolveThroughWindow/10", "BM_SolveSystem/10/0");
     benchmark::Shutdown();
