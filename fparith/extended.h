@@ -8,6 +8,7 @@
 // and inexact results stay silent.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cfloat>
@@ -153,7 +154,8 @@ class Extended {
             uint64_t bits = (static_cast<uint64_t>(exponent_ + 1023) << 52) +
                             ((sig_ >> 11) - (uint64_t{1} << 52));
             const uint64_t below = sig_ & 0x7FF;
-            if (below > 0x400 || (below == 0x400 && (bits & 1) != 0)) ++bits;
+            bits += static_cast<uint64_t>(below > 0x400) |
+                    (static_cast<uint64_t>(below == 0x400) & bits & 1);
             return std::bit_cast<double>(bits | (Negative() ? kDoubleSignBit : 0));
         }
         return StoreRare();
@@ -166,10 +168,19 @@ class Extended {
     [[nodiscard]] VEKTORIA_HOT static constexpr double MulAddStore(Extended a, Extended f,
                                                                    double b) {
         const Extended addend(b);
-        if (!BothFinite(a, f)) return (a * f + addend).Store();
-        const Extended product = MultiplyFinite(a, f);
-        if (addend.GetKind() != Kind::Finite) return (product + addend).Store();
-        return AddFinite(product, addend).Store();
+        // Finite values and zeros, the common case, in one path each.
+        if (((a.meta_ | f.meta_ | addend.meta_) & kNotFiniteOrZero) == 0) {
+            if (BothFinite(a, f)) {
+                const Extended product = MultiplyFinite(a, f);
+                if (product.GetKind() == Kind::Finite) return AddToFinite(product, addend).Store();
+            } else {
+                // A zero product leaves the addend as it is; the sum of two
+                // zeros is -0 only when both are.
+                if (addend.GetKind() == Kind::Finite) return b;
+                return (a.Negative() != f.Negative()) && addend.Negative() ? -0.0 : 0.0;
+            }
+        }
+        return (a * f + addend).Store();
     }
 
     // (a / b).Store() for two doubles.  Where the hardware divides doubles
@@ -248,11 +259,15 @@ class Extended {
         if (exponent >= kExtendedFormat.minExponent && exponent < kExtendedFormat.maxExponent) {
             // The common case: all 64 bits kept, lo alone decides, and a
             // carry out of them cannot overflow.
+            // By selects, not branches: the data decide them at random.
             constexpr uint64_t kHalf = uint64_t{1} << 63;
-            const bool up = m.lo > kHalf || (m.lo == kHalf && (sticky || (m.hi & 1) != 0));
-            if (!up) return {Kind::Finite, negative, exponent, m.hi};
-            if (m.hi != ~uint64_t{0}) return {Kind::Finite, negative, exponent, m.hi + 1};
-            return {Kind::Finite, negative, exponent + 1, kHalf};
+            const uint64_t up = static_cast<uint64_t>(m.lo > kHalf) |
+                                (static_cast<uint64_t>(m.lo == kHalf) &
+                                 (static_cast<uint64_t>(sticky) | (m.hi & 1)));
+            const uint64_t sig = m.hi + up;
+            const bool carry = sig < m.hi;  // all ones rounded up: the next power of two
+            return {Kind::Finite, negative, exponent + static_cast<int32_t>(carry),
+                    carry ? kHalf : sig};
         }
         return RoundedRare(negative, m, sticky, exponent);
     }
@@ -297,12 +312,12 @@ class Extended {
     VEKTORIA_HOT static constexpr Extended MultiplyFinite(Extended a, Extended b) {
         const bool negative = a.Negative() != b.Negative();
         wide::U128 p = wide::Mul64(a.sig_, b.sig_);
-        int32_t exponent = a.exponent_ + b.exponent_ + 1;
-        if ((p.hi >> 63) == 0) {
-            p = {(p.hi << 1) | (p.lo >> 63), p.lo << 1};
-            --exponent;
-        }
-        return Rounded(negative, p, false, exponent);
+        // The product of two significands has its top bit at 127 or 126:
+        // one shift of 0 or 1, without a branch.
+        const uint64_t shift = 1 - (p.hi >> 63);
+        p = {(p.hi << shift) | ((p.lo >> 63) & shift), p.lo << shift};
+        return Rounded(negative, p, false,
+                       a.exponent_ + b.exponent_ + 1 - static_cast<int32_t>(shift));
     }
 
     // Whether q, a double quotient of the doubles a and b, is what rounding
@@ -319,6 +334,13 @@ class Extended {
         const int32_t ea = biased(aBits), eb = biased(bBits), eq = biased(qBits);
         // Normal operands and a normal quotient only.
         if (ea == 0 || ea == 0x7FF || eb == 0 || eb == 0x7FF || eq == 0 || eq == 0x7FF)
+            return false;
+        // The largest and the smallest normal double are what a directed
+        // rounding mode makes of a quotient beyond them, however far; the
+        // remainder below, taken modulo 2^64, could then look small.
+        const uint64_t magnitude = qBits & ~kDoubleSignBit;
+        if (magnitude == ((kDoubleExponentMask - (uint64_t{1} << 52)) | kDoubleFractionMask) ||
+            magnitude == uint64_t{1} << 52)
             return false;
         constexpr uint64_t kImplicit = uint64_t{1} << 52;
         const uint64_t sa = (aBits & kDoubleFractionMask) | kImplicit;
@@ -350,6 +372,55 @@ class Extended {
         if (a.Negative() == b.Negative()) return AddMagnitudes(a, b, distance);
         if (distance >= 2) return SubtractFar(a, b, distance);
         return SubtractClose(a, b, distance);
+    }
+
+    // a + b for a finite a and a finite or zero b, in one path whatever
+    // the signs and sizes: the larger magnitude is chosen by selects, the
+    // smaller shifted under it with one bit of headroom (what falls off
+    // jammed into the lowest bit), added or subtracted in 128 bits, and the
+    // sum normalised by counting its leading zeros.  The jammed bit lies far
+    // below the rounding position, so the rounding is that of the exact sum.
+    VEKTORIA_HOT static constexpr Extended AddToFinite(Extended a, Extended b) {
+        const bool bZero = b.GetKind() == Kind::Zero;
+        const uint64_t bSig = bZero ? 0 : b.sig_;
+        const int32_t bExponent = bZero ? a.exponent_ - 256 : b.exponent_;
+        const bool swap = (static_cast<unsigned>(bExponent > a.exponent_) |
+                           (static_cast<unsigned>(bExponent == a.exponent_) &
+                            static_cast<unsigned>(bSig > a.sig_))) != 0;
+        const uint64_t bigSig = swap ? bSig : a.sig_;
+        const uint64_t smallSig = swap ? a.sig_ : bSig;
+        const int32_t bigExponent = swap ? bExponent : a.exponent_;
+        const int32_t smallExponent = swap ? a.exponent_ : bExponent;
+        const bool negative = swap ? b.Negative() : a.Negative();
+        const uint64_t subtract = a.Negative() != b.Negative() ? 1 : 0;
+        const int64_t distance = std::min<int64_t>(int64_t{bigExponent} - smallExponent + 1, 128);
+        const wide::U128 small = ShiftSignificandRightJam(smallSig, distance);
+        // Two's complement of the smaller where the signs differ.
+        const uint64_t mask = 0 - subtract;
+        const uint64_t lo = (small.lo ^ mask) + subtract;
+        const uint64_t hi = (small.hi ^ mask) + static_cast<uint64_t>(lo < subtract);
+        const uint64_t bigLo = bigSig << 63;
+        const uint64_t sumLo = bigLo + lo;
+        wide::U128 m{(bigSig >> 1) + hi + static_cast<uint64_t>(sumLo < bigLo), sumLo};
+        if ((m.hi | m.lo) == 0) return Zero(false);  // exact cancellation
+        const int lz = m.hi != 0 ? std::countl_zero(m.hi) : 64 + std::countl_zero(m.lo);
+        if (lz >= 64) {
+            m = {m.lo << (lz - 64), 0};
+        } else {
+            m = {(m.hi << lz) | ((m.lo >> 1) >> (63 - lz)), m.lo << lz};
+        }
+        return Rounded(negative, m, false, bigExponent + 1 - lz);
+    }
+
+    // A significand shifted right by 1 to 128 places into 128 bits, what
+    // falls off jammed into the lowest bit.
+    VEKTORIA_HOT static constexpr wide::U128 ShiftSignificandRightJam(uint64_t sig,
+                                                                      int64_t distance) {
+        if (distance < 64) return {sig >> distance, sig << (64 - distance)};
+        if (distance >= 128) return {0, static_cast<uint64_t>(sig != 0)};
+        const int t = static_cast<int>(distance - 64);
+        const bool lost = t != 0 && (sig << (64 - t)) != 0;
+        return {0, (t == 0 ? sig : sig >> t) | static_cast<uint64_t>(lost)};
     }
 
     // |a| + |b| with |a| >= |b|: b's significand shifted right to a's
@@ -425,6 +496,8 @@ class Extended {
     // The kind in the low byte, the sign above it: one word, so that
     // building a value never stores a single byte.
     static constexpr uint32_t kNegativeFlag = 0x100;
+    // The kinds other than Finite and Zero.
+    static constexpr uint32_t kNotFiniteOrZero = 0xFE;
     uint64_t sig_;
     int32_t exponent_;
     uint32_t meta_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -100,6 +102,48 @@ TEST(Extended, IntermediateBeyondTheExtendedRangeIsAnOverflowFault) {
         largest + Extended::FromParts(Extended::Kind::Finite, false, 16318, uint64_t{1} << 63);
     EXPECT_EQ(below.Significand(), ~uint64_t{0});
     EXPECT_EQ(below.Exponent(), 16383);
+}
+
+// A quotient of two doubles beyond the largest double overflows under every
+// rounding mode, although a directed mode has the hardware divide it into
+// the largest double; one just below the smallest normal double stays the
+// subnormal it rounds to, although rounding upwards gives the smallest
+// normal.  (Found by the fuzzer against the x87 unit.)
+TEST(Extended, QuotientsAtTheEdgesKeepTheirOutcomeUnderEveryRoundingMode) {
+    const struct {
+        double a, b;
+    } cases[] = {
+        {0x1.f000003007ffep+16, 0x1.cffff7ffeffffp-1008},   // 1.07 × 2^1024
+        {-0x1.fffffffffffffp+1000, 0x1.0000000000001p-24},  // just beyond, negative
+        {0x1.fffffffffffffp-1000, 0x1.0000000000001p+22},   // just below 2^-1022
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);
+        std::optional<double> nearest;
+        bool nearestFaults = false;
+        try {
+            nearest = (Extended(c.a) / c.b).Store();
+        } catch (const ArithFault& f) {
+            EXPECT_EQ(f.Kind(), ArithKind::Overflow);
+            nearestFaults = true;
+        }
+        for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+            ASSERT_EQ(std::fesetround(mode), 0);
+            std::optional<double> got;
+            bool faults = false;
+            try {
+                got = Extended::DivideStore(c.a, c.b);
+            } catch (const ArithFault&) {
+                faults = true;
+            }
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(faults, nearestFaults) << "mode " << mode;
+            if (!faults && !nearestFaults) {
+                EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(*nearest))
+                    << "mode " << mode;
+            }
+        }
+    }
 }
 
 // The 128-bit pieces in standard C++, checked against each other: a product
