@@ -38,8 +38,11 @@ for mode, values in samples.items():
     results[mode] = (statistics.median(v[0] for v in values), statistics.median(v[1] for v in values))
     print('%-9s median start-up %7.1f ms, median peak RSS %6.1f MB (%d runs, %s)'
           % (mode, results[mode][0], results[mode][1], runs, platform))
-for peer in ('bare', 'label'):
+# The window with one label is the floor for any window that shows text
+# (the fonts are set up there too): the goal is measured against it; the
+# bare window is printed for comparison.
+for peer in ('label', 'bare'):
     for what, i in (('time  ', 0), ('memory', 1)):
         r = results['vektoria'][i] / results[peer][i]
-        goal = ' (goal <= 1.2: %s)' % ('met' if r <= 1.2 else 'missed') if peer == 'bare' else ''
+        goal = ' (goal <= 1.1: %s)' % ('met' if r <= 1.1 else 'missed') if peer == 'label' else ''
         print('against %-5s ratio %s %.2f%s' % (peer, what, r, goal))
