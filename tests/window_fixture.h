@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QPalette>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,6 +56,18 @@ inline bool Activated(QWidget& window) {
                    QGuiApplication::focusWindow() == window.windowHandle();
         },
         5000);
+}
+
+// Acts on the program's next box once it is shown: the box's own event
+// loop holds the caller, so the watch is set before the box is opened.
+inline void OnNextBox(std::function<void(QDialog&)> act, int delay = 0) {
+    QTimer::singleShot(delay, [act = std::move(act)]() mutable {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box && box->isVisible())
+            act(*box);
+        else
+            OnNextBox(std::move(act), 10);
+    });
 }
 
 // Runs `check` on a fresh, shown window under the light scheme and then the

@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <vector>
 
 #include "app/toolkit/colours.h"
@@ -173,26 +171,21 @@ TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
     ASSERT_TRUE(Activated(*form));
     std::vector<QWidget*> parents;
     bool cameBack = false;
-    const std::function<void()> look = [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible()) {
-            QTimer::singleShot(10, look);
-            return;
-        }
-        parents.push_back(box->parentWidget());
-        box->showMinimized();
+    const auto look = [&](QDialog& box) {
+        parents.push_back(box.parentWidget());
+        box.showMinimized();
         QTest::qWait(50);
         EXPECT_TRUE(form->isMinimized()) << "the window goes with its box";
         form->showNormal();
         QTest::qWait(50);
-        cameBack = !box->isMinimized() && box->isVisible();
-        qobject_cast<QDialog*>(box)->reject();
+        cameBack = !box.isMinimized() && box.isVisible();
+        box.reject();
     };
-    QTimer::singleShot(0, look);
+    OnNextBox(look);
     Dialogs().ShowMessage(QStringLiteral("Keine Daten vorhanden!"));
     EXPECT_TRUE(cameBack);
     cameBack = false;
-    QTimer::singleShot(0, look);
+    OnNextBox(look);
     EXPECT_FALSE(Dialogs()
                      .PromptName(QStringLiteral("GLS-Datei speichern"),
                                  QStringLiteral("Bitte Dateinamen angeben:"),

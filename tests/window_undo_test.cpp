@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -251,22 +250,17 @@ TEST_F(WindowTest, BoxesAreCentredPlainAndInTheWindowsFont) {
         QFont font;
     };
     std::vector<Seen> seen;
-    const std::function<void()> look = [&seen, &look] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible()) {
-            QTimer::singleShot(10, look);
-            return;
-        }
+    const auto look = [&seen](QDialog& box) {
         QCoreApplication::processEvents();  // the box's own centring follows its showing
-        seen.push_back({box->frameGeometry(), box->screen()->availableGeometry(),
-                        box->windowFlags(), box->font()});
-        qobject_cast<QDialog*>(box)->reject();
+        seen.push_back({box.frameGeometry(), box.screen()->availableGeometry(), box.windowFlags(),
+                        box.font()});
+        box.reject();
     };
-    QTimer::singleShot(0, look);
+    OnNextBox(look);
     Dialogs().ShowMessage(QStringLiteral("Keine Daten vorhanden!"));
-    QTimer::singleShot(0, look);
+    OnNextBox(look);
     Dialogs().ShowFaultReport(QStringLiteral("Gleitkommaüberlauf."));
-    QTimer::singleShot(0, look);
+    OnNextBox(look);
     EXPECT_FALSE(Dialogs()
                      .PromptName(QStringLiteral("GLS-Datei einlesen"),
                                  QStringLiteral("Bitte Dateinamen angeben:"),
