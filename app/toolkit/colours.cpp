@@ -1,5 +1,6 @@
 #include "app/toolkit/colours.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -53,6 +54,12 @@ QColor Contrasting(const QColor& start, const QColor& background, double ratio,
             return c;
     }
     return end;
+}
+
+QColor ColourAround(const QWidget& control) {
+    if (const QWidget* parent = control.parentWidget())
+        return parent->palette().color(parent->backgroundRole());
+    return control.palette().color(QPalette::Active, QPalette::Window);
 }
 
 QColor MarkTint() { return {230, 110, 40}; }

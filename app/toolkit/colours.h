@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QPalette>
 
+class QWidget;
+
 namespace vektoria {
 
 // WCAG 2.1: text needs 4.5:1, lines and marks that carry meaning 3:1.
@@ -19,6 +21,10 @@ inline constexpr double kMarkContrast = 3.0;
 // whatever else lies beside it.
 [[nodiscard]] QColor Contrasting(const QColor& start, const QColor& background, double ratio,
                                  const QColor& beside = {});
+
+// The colour a control stands on: its parent's background, or the
+// scheme's window colour where it has no parent.
+[[nodiscard]] QColor ColourAround(const QWidget& control);
 
 // The tint of a cell whose text is not read whole as a number, and the
 // text drawn on it: 3:1 against white and against dark bases alike.

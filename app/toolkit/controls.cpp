@@ -49,9 +49,7 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
 }
 
 void PaintFocusMark(QWidget& control) {
-    const QWidget* window = control.parentWidget();
-    const QColor around = window ? window->palette().color(window->backgroundRole())
-                                 : control.palette().color(QPalette::Active, QPalette::Window);
+    const QColor around = ColourAround(control);
     const QColor face = control.palette().color(QPalette::Active, QPalette::Button);
     QPainter painter(&control);
     painter.setPen(QPen(Contrasting(control.palette().color(QPalette::Active, QPalette::Highlight),

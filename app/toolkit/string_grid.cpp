@@ -451,9 +451,7 @@ void StringGrid::paintEvent(QPaintEvent* /*event*/) {
     const QColor cells = CellColour();
     const QColor lines = LineColour();
     painter.fillRect(rect(), lines);
-    const QWidget* window = parentWidget();
-    const QColor around = window ? window->palette().color(window->backgroundRole())
-                                 : palette().color(QPalette::Active, QPalette::Window);
+    const QColor around = ColourAround(*this);
     const QColor upper = Contrasting(palette().color(QPalette::Active, QPalette::Dark), around,
                                      kTextContrast, cells);
     const QColor lower =
