@@ -149,38 +149,51 @@ class Extended {
     [[nodiscard]] VEKTORIA_HOT constexpr double Store() const {
         if (GetKind() == Kind::Finite && exponent_ >= kDoubleFormat.minExponent &&
             exponent_ < kDoubleFormat.maxExponent) {
-            // The common case, a normal double: the 11 bits below its 53
-            // decide the rounding, and a carry runs on into the exponent.
-            uint64_t bits = (static_cast<uint64_t>(exponent_ + 1023) << 52) +
-                            ((sig_ >> 11) - (uint64_t{1} << 52));
-            const uint64_t below = sig_ & 0x7FF;
-            bits += static_cast<uint64_t>(below > 0x400) |
-                    (static_cast<uint64_t>(below == 0x400) & bits & 1);
-            return std::bit_cast<double>(bits | (Negative() ? kDoubleSignBit : 0));
+            return PackNormal(SignBit(), exponent_, {sig_, 0});
         }
         return StoreRare();
     }
 
+    // A double taken apart once for the many fused steps it meets: in the
+    // elimination each value of the pivot row and each row's factor.
+    struct Operand {
+        uint64_t sig;      // the significand, top bit set where normal
+        int32_t exponent;  // unbiased
+        uint32_t normal;   // 1 for a normal double, else 0
+        uint64_t sign;     // the sign bit in its place, bit 63
+        double value;
+    };
+
+    VEKTORIA_HOT static constexpr Operand Prepare(double v) {
+        const auto bits = std::bit_cast<uint64_t>(v);
+        const auto biased = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+        return {(bits << 11) | kDoubleSignBit, static_cast<int32_t>(biased) - 1023,
+                static_cast<uint32_t>(biased - 1 < 0x7FE), bits & kDoubleSignBit, v};
+    }
+
     // The elimination's step, a × f + b with the product and the sum each
-    // rounded to 64 bits and the sum stored: the bits of (a * f + b).Store(),
-    // faults included, without building the intermediates.  Finite factors
-    // and a finite addend are done here; the rest takes the operators.
-    [[nodiscard]] VEKTORIA_HOT static constexpr double MulAddStore(Extended a, Extended f,
-                                                                   double b) {
-        const Extended addend(b);
-        // Finite values and zeros, the common case, in one path each.
-        if (((a.meta_ | f.meta_ | addend.meta_) & kNotFiniteOrZero) == 0) {
-            if (BothFinite(a, f)) {
-                const Extended product = MultiplyFinite(a, f);
-                if (product.GetKind() == Kind::Finite) return AddToFinite(product, addend).Store();
-            } else {
-                // A zero product leaves the addend as it is; the sum of two
-                // zeros is -0 only when both are.
-                if (addend.GetKind() == Kind::Finite) return b;
-                return (a.Negative() != f.Negative()) && addend.Negative() ? -0.0 : 0.0;
-            }
-        }
-        return (a * f + addend).Store();
+    // rounded to 64 bits and the sum stored: the bits of
+    // (Extended(a) * f + b).Store(), faults included, without building the
+    // intermediates.
+    [[nodiscard]] VEKTORIA_HOT static constexpr double MulAddStore(const Operand& a,
+                                                                   const Operand& f, double b) {
+        const Operand addend = Prepare(b);
+        if ((a.normal & f.normal & addend.normal) == 0) [[unlikely]]
+            return MulAddStoreRare(a, f, b);
+        // Three normal doubles: no intermediate comes near the ends of the
+        // 80-bit range, so only the store looks at a range.
+        // The product's magnitude, its sign apart.
+        const Extended product = MultiplyFinite<kInRange>(Magnitude(a), Magnitude(f));
+        const WideSum sum = SumOf(product.sig_, product.exponent_, a.sign ^ f.sign, addend.sig,
+                                  addend.exponent, addend.sign);
+        if (sum.zero) return 0.0;
+        if (sum.exponent >= kDoubleFormat.minExponent && sum.exponent < kDoubleFormat.maxExponent)
+            return PackNormal(sum.sign, sum.exponent, sum.m);
+        return Rounded<kInRange>(sum.sign != 0, sum.m, false, sum.exponent).Store();
+    }
+
+    [[nodiscard]] static constexpr double MulAddStore(double a, double f, double b) {
+        return MulAddStore(Prepare(a), Prepare(f), b);
     }
 
     // (a / b).Store() for two doubles.  Where the hardware divides doubles
@@ -229,6 +242,50 @@ class Extended {
         return {Kind::Finite, negative, biased - 1023, (fraction | (uint64_t{1} << 52)) << 11};
     }
 
+    constexpr uint64_t SignBit() const { return Negative() ? kDoubleSignBit : 0; }
+
+    VEKTORIA_HOT static constexpr Extended Magnitude(const Operand& v) {
+        return {Kind::Finite, false, v.exponent, v.sig};
+    }
+
+    // Whether (hi:lo) rounds up to 64 bits, nearest, ties to even: lo
+    // carries out of lo + 2^63 − 1 exactly when it is above half, and of
+    // lo + 2^63 when it is half and hi is odd.
+    VEKTORIA_HOT static constexpr uint64_t RoundsUp(uint64_t hi, uint64_t lo) {
+        const uint64_t bias = (kDoubleSignBit - 1) + (hi & 1);
+        return static_cast<uint64_t>(lo + bias < lo);
+    }
+
+    // (hi:lo) × 2^(exponent − 127), hi's top bit set, rounded first to 64
+    // bits and then to a double in the normal range (exponent from −1022 to
+    // 1022): each carry runs on through the bits into the exponent.
+    VEKTORIA_HOT static constexpr double PackNormal(uint64_t sign, int32_t exponent, wide::U128 m) {
+        uint64_t bits = (static_cast<uint64_t>(exponent + 1022) << 52) + (m.hi >> 11);
+        const uint64_t below = (m.hi & 0x7FF) + RoundsUp(m.hi, m.lo);  // up to 0x800
+        bits += below >> 11;
+        bits += ((below & 0x7FF) + 0x3FF + (bits & 1)) >> 11;
+        return std::bit_cast<double>(bits | sign);
+    }
+
+    // The fused step where a double is zero, subnormal, infinite or NaN.
+    // A zero factor beside finite values (the back-substitution meets one
+    // for every unknown not yet computed) is told by the bits alone.
+    static constexpr double MulAddStoreRare(const Operand& a, const Operand& f, double b) {
+        // The addend taken apart here again rather than handed over: a
+        // value whose address is taken would be stored at every step.
+        const Operand addend = Prepare(b);
+        constexpr int32_t kNotFinite = 1024;  // the exponent of infinities and NaNs
+        const auto isZero = [](double v) { return (std::bit_cast<uint64_t>(v) << 1) == 0; };
+        if ((isZero(a.value) || isZero(f.value)) && a.exponent != kNotFinite &&
+            f.exponent != kNotFinite && addend.exponent != kNotFinite) {
+            // A zero product leaves the addend as it is; the sum of two
+            // zeros is -0 only when both are.
+            if (!isZero(addend.value)) return addend.value;
+            return ((a.sign ^ f.sign) & addend.sign) != 0 ? -0.0 : 0.0;
+        }
+        return (Extended(a.value) * f.value + addend.value).Store();
+    }
+
     // Zeros, infinities, subnormals and the top binade, where a carry may
     // overflow.
     constexpr double StoreRare() const {
@@ -254,20 +311,23 @@ class Extended {
         return std::bit_cast<double>(bits);
     }
 
+    // Operands whose exponents lie within that of doubles (or near): the
+    // results of a product or a sum of them cannot come near either end of
+    // the 80-bit range, and the check for those ends is left out.
+    static constexpr bool kInRange = true;
+
+    template <bool kKnownInRange = false>
     VEKTORIA_HOT static constexpr Extended Rounded(bool negative, wide::U128 m, bool sticky,
                                                    int32_t exponent) {
-        if (exponent >= kExtendedFormat.minExponent && exponent < kExtendedFormat.maxExponent) {
-            // The common case: all 64 bits kept, lo alone decides, and a
-            // carry out of them cannot overflow.
-            // By selects, not branches: the data decide them at random.
-            constexpr uint64_t kHalf = uint64_t{1} << 63;
-            const uint64_t up = static_cast<uint64_t>(m.lo > kHalf) |
-                                (static_cast<uint64_t>(m.lo == kHalf) &
-                                 (static_cast<uint64_t>(sticky) | (m.hi & 1)));
-            const uint64_t sig = m.hi + up;
-            const bool carry = sig < m.hi;  // all ones rounded up: the next power of two
+        if (kKnownInRange ||
+            (exponent >= kExtendedFormat.minExponent && exponent < kExtendedFormat.maxExponent)) {
+            // The common case: all 64 bits kept, lo alone decides (the
+            // sticky bit below it as its lowest), and a carry out of them
+            // cannot overflow.
+            const uint64_t sig = m.hi + RoundsUp(m.hi, m.lo | static_cast<uint64_t>(sticky));
+            const uint64_t carry = static_cast<uint64_t>(sig == 0);  // all ones rounded up
             return {Kind::Finite, negative, exponent + static_cast<int32_t>(carry),
-                    carry ? kHalf : sig};
+                    sig | (carry << 63)};
         }
         return RoundedRare(negative, m, sticky, exponent);
     }
@@ -309,6 +369,7 @@ class Extended {
         return ((a.meta_ | b.meta_) & 0xFF) == 0;
     }
 
+    template <bool kKnownInRange = false>
     VEKTORIA_HOT static constexpr Extended MultiplyFinite(Extended a, Extended b) {
         const bool negative = a.Negative() != b.Negative();
         wide::U128 p = wide::Mul64(a.sig_, b.sig_);
@@ -316,8 +377,8 @@ class Extended {
         // one shift of 0 or 1, without a branch.
         const uint64_t shift = 1 - (p.hi >> 63);
         p = {(p.hi << shift) | ((p.lo >> 63) & shift), p.lo << shift};
-        return Rounded(negative, p, false,
-                       a.exponent_ + b.exponent_ + 1 - static_cast<int32_t>(shift));
+        return Rounded<kKnownInRange>(negative, p, false,
+                                      a.exponent_ + b.exponent_ + 1 - static_cast<int32_t>(shift));
     }
 
     // Whether q, a double quotient of the doubles a and b, is what rounding
@@ -362,115 +423,74 @@ class Extended {
         return (absR << 12) < uint64_t{2047} * sb;
     }
 
+    template <bool kKnownInRange = false>
     VEKTORIA_HOT static constexpr Extended AddFinite(Extended a, Extended b) {
-        if (b.exponent_ > a.exponent_ || (b.exponent_ == a.exponent_ && b.sig_ > a.sig_)) {
-            const Extended t = a;
-            a = b;
-            b = t;
-        }
-        const int64_t distance = int64_t{a.exponent_} - b.exponent_;
-        if (a.Negative() == b.Negative()) return AddMagnitudes(a, b, distance);
-        if (distance >= 2) return SubtractFar(a, b, distance);
-        return SubtractClose(a, b, distance);
-    }
-
-    // a + b for a finite a and a finite or zero b, in one path whatever
-    // the signs and sizes: the larger magnitude is chosen by selects, the
-    // smaller shifted under it with one bit of headroom (what falls off
-    // jammed into the lowest bit), added or subtracted in 128 bits, and the
-    // sum normalised by counting its leading zeros.  The jammed bit lies far
-    // below the rounding position, so the rounding is that of the exact sum.
-    VEKTORIA_HOT static constexpr Extended AddToFinite(Extended a, Extended b) {
+        // A zero b stands far below a, where it adds nothing.
         const bool bZero = b.GetKind() == Kind::Zero;
-        const uint64_t bSig = bZero ? 0 : b.sig_;
-        const int32_t bExponent = bZero ? a.exponent_ - 256 : b.exponent_;
-        const bool swap = (static_cast<unsigned>(bExponent > a.exponent_) |
-                           (static_cast<unsigned>(bExponent == a.exponent_) &
-                            static_cast<unsigned>(bSig > a.sig_))) != 0;
-        const uint64_t bigSig = swap ? bSig : a.sig_;
-        const uint64_t smallSig = swap ? a.sig_ : bSig;
-        const int32_t bigExponent = swap ? bExponent : a.exponent_;
-        const int32_t smallExponent = swap ? a.exponent_ : bExponent;
-        const bool negative = swap ? b.Negative() : a.Negative();
-        const uint64_t subtract = a.Negative() != b.Negative() ? 1 : 0;
-        const int64_t distance = std::min<int64_t>(int64_t{bigExponent} - smallExponent + 1, 128);
-        const wide::U128 small = ShiftSignificandRightJam(smallSig, distance);
-        // Two's complement of the smaller where the signs differ.
-        const uint64_t mask = 0 - subtract;
-        const uint64_t lo = (small.lo ^ mask) + subtract;
-        const uint64_t hi = (small.hi ^ mask) + static_cast<uint64_t>(lo < subtract);
-        const uint64_t bigLo = bigSig << 63;
-        const uint64_t sumLo = bigLo + lo;
-        wide::U128 m{(bigSig >> 1) + hi + static_cast<uint64_t>(sumLo < bigLo), sumLo};
-        if ((m.hi | m.lo) == 0) return Zero(false);  // exact cancellation
-        const int lz = m.hi != 0 ? std::countl_zero(m.hi) : 64 + std::countl_zero(m.lo);
-        if (lz >= 64) {
-            m = {m.lo << (lz - 64), 0};
+        const WideSum sum = SumOf(a.sig_, a.exponent_, a.SignBit(), b.sig_,
+                                  bZero ? a.exponent_ - 256 : b.exponent_, b.SignBit());
+        if (sum.zero) return Zero(false);  // an exact cancellation
+        return Rounded<kKnownInRange>(sum.sign != 0, sum.m, false, sum.exponent);
+    }
+
+    // A sum before its rounding: m × 2^(exponent − 127) with m's top bit
+    // set, or an exact zero.
+    struct WideSum {
+        wide::U128 m;
+        int32_t exponent;
+        uint64_t sign;  // bit 63
+        bool zero;
+    };
+
+    // ±x ± y for significands x (non-zero) and y (zero or not), each worth
+    // sig × 2^(exponent − 63), in one path whatever the signs and sizes.
+    // Both are put under an exponent two above the larger one, so that
+    // each is shifted right by at least two places (anything falling off
+    // the 128 bits is jammed into the lowest bit, far below the rounding
+    // position), added with y complemented where the signs differ, the
+    // difference made positive, and the result normalised by counting
+    // leading zeros.  Selects and masks rather than branches: the data
+    // decide at random which operand is the larger.
+    VEKTORIA_HOT static constexpr WideSum SumOf(uint64_t xSig, int32_t xExponent, uint64_t xSign,
+                                                uint64_t ySig, int32_t yExponent, uint64_t ySign) {
+        const int32_t top = std::max(xExponent, yExponent) + 2;
+        const auto xShift = static_cast<uint32_t>(top - xExponent);
+        const auto yShift = static_cast<uint32_t>(top - yExponent);
+        wide::U128 x{};
+        wide::U128 y{};
+        if ((xShift | yShift) < 64) [[likely]] {
+            x = {xSig >> xShift, xSig << (64 - xShift)};
+            y = {ySig >> yShift, ySig << (64 - yShift)};
         } else {
-            m = {(m.hi << lz) | ((m.lo >> 1) >> (63 - lz)), m.lo << lz};
+            x = wide::ShiftRightJam128({xSig, 0}, xShift);
+            y = wide::ShiftRightJam128({ySig, 0}, yShift);
         }
-        return Rounded(negative, m, false, bigExponent + 1 - lz);
-    }
-
-    // A significand shifted right by 1 to 128 places into 128 bits, what
-    // falls off jammed into the lowest bit.
-    VEKTORIA_HOT static constexpr wide::U128 ShiftSignificandRightJam(uint64_t sig,
-                                                                      int64_t distance) {
-        if (distance < 64) return {sig >> distance, sig << (64 - distance)};
-        if (distance >= 128) return {0, static_cast<uint64_t>(sig != 0)};
-        const int t = static_cast<int>(distance - 64);
-        const bool lost = t != 0 && (sig << (64 - t)) != 0;
-        return {0, (t == 0 ? sig : sig >> t) | static_cast<uint64_t>(lost)};
-    }
-
-    // |a| + |b| with |a| >= |b|: b's significand shifted right to a's
-    // exponent in 128 bits, what falls off jammed into the lowest bit.
-    VEKTORIA_HOT static constexpr Extended AddMagnitudes(Extended a, Extended b, int64_t distance) {
-        const wide::U128 bs = wide::ShiftRightJam128({b.sig_, 0}, distance);
-        wide::U128 m{a.sig_ + bs.hi, bs.lo};
-        bool sticky = false;
-        int32_t exponent = a.exponent_;
-        if (m.hi < a.sig_) {  // carry out: one bit more
-            sticky = (m.lo & 1) != 0;
-            m.lo = (m.lo >> 1) | (m.hi << 63);
-            m.hi = (m.hi >> 1) | (uint64_t{1} << 63);
-            ++exponent;
+        // x + y, or x − y as x + ~y + 1.
+        const uint64_t differ = (xSign ^ ySign) >> 63;
+        const uint64_t flip = 0 - differ;
+        const uint64_t lo1 = x.lo + (y.lo ^ flip);
+        const uint64_t lo = lo1 + differ;
+        uint64_t hi = x.hi + (y.hi ^ flip) + static_cast<uint64_t>(lo1 < x.lo) +
+                      static_cast<uint64_t>(lo < lo1);
+        // A negative difference (y the larger) made positive, and its sign
+        // taken.
+        const uint64_t negative = 0 - (hi >> 63);
+        const uint64_t magnitudeLo = (lo ^ negative) - negative;
+        hi = (hi ^ negative) + static_cast<uint64_t>((magnitudeLo == 0) & (negative != 0));
+        const uint64_t sign = xSign ^ (negative & kDoubleSignBit);
+        if (hi == 0) [[unlikely]] {
+            // Cancelled down to the lower half, exactly: only operands
+            // within a binade of each other get there, and those lose no
+            // bits on the way.
+            if (magnitudeLo == 0) return {{0, 0}, 0, 0, true};
+            const int lz = std::countl_zero(magnitudeLo);
+            return {{magnitudeLo << lz, 0}, top - 64 - lz, sign, false};
         }
-        return Rounded(a.Negative(), m, sticky, exponent);
-    }
-
-    // |a| − |b| with b at least two binades below a: the difference is
-    // above 2^126 of the 128 bits, so at most one bit of normalisation; a
-    // jammed bit of b borrows like any other.
-    VEKTORIA_HOT static constexpr Extended SubtractFar(Extended a, Extended b, int64_t distance) {
-        const wide::U128 bs = wide::ShiftRightJam128({b.sig_, 0}, distance);
-        wide::U128 m{a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0), 0 - bs.lo};
-        int32_t exponent = a.exponent_;
-        if ((m.hi >> 63) == 0) {
-            m = {(m.hi << 1) | (m.lo >> 63), m.lo << 1};
-            --exponent;
-        }
-        return Rounded(a.Negative(), m, false, exponent);
-    }
-
-    // |a| − |b| with b in a's binade or the one below: exact in 128 bits,
-    // and it may cancel down to any length.
-    VEKTORIA_HOT static constexpr Extended SubtractClose(Extended a, Extended b, int64_t distance) {
-        const wide::U128 bs =
-            distance == 0 ? wide::U128{b.sig_, 0} : wide::U128{b.sig_ >> 1, b.sig_ << 63};
-        wide::U128 m{a.sig_ - bs.hi - (bs.lo != 0 ? 1 : 0), 0 - bs.lo};
-        if (m.hi == 0 && m.lo == 0) return Zero(false);  // exact cancellation
-        int32_t exponent = a.exponent_;
-        if (m.hi == 0) {
-            m = {m.lo, 0};
-            exponent -= 64;
-        }
-        const int lz = std::countl_zero(m.hi);
-        if (lz > 0) {
-            m = {(m.hi << lz) | (m.lo >> (64 - lz)), m.lo << lz};
-            exponent -= lz;
-        }
-        return Rounded(a.Negative(), m, false, exponent);
+        const int lz = std::countl_zero(hi);
+        return {{(hi << lz) | ((magnitudeLo >> 1) >> (63 - lz)), magnitudeLo << lz},
+                top - lz,
+                sign,
+                false};
     }
 
     static constexpr Extended DivideFinite(bool negative, Extended a, Extended b) {

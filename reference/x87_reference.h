@@ -57,9 +57,12 @@ class X87Extended {
         return Checked(a.v_ / b.v_, a, b);
     }
 
-    // The solver's two steps, plainly composed.
-    static double MulAddStore(X87Extended a, X87Extended f, double b) {
-        return (a * f + b).Store();
+    // The solver's two steps, plainly composed; an operand needs no
+    // preparing here.
+    using Operand = double;
+    static double Prepare(double v) { return v; }
+    static double MulAddStore(double a, double f, double b) {
+        return (X87Extended(a) * f + b).Store();
     }
     static double DivideStore(double a, double b) { return (X87Extended(a) / b).Store(); }
 

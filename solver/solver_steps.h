@@ -15,12 +15,14 @@ void EliminateColumnWith(EquationStore& store, int32_t c) {
     if (store.LastRow < c + 1) return;
     // The pivot row and its constant, read once for all the rows below.
     const int32_t width = store.LastCol + 1;
-    Arith pivotRow[StoreCapacity];
-    for (int32_t j = 0; j < width; ++j) pivotRow[j] = Arith(store.Factors[c][j]);
-    const Arith pivotConstant(store.Constants[c]);
+    // Each taken apart once for all the steps it meets.
+    typename Arith::Operand pivotRow[StoreCapacity];
+    for (int32_t j = 0; j < width; ++j) pivotRow[j] = Arith::Prepare(store.Factors[c][j]);
+    const auto pivotConstant = Arith::Prepare(store.Constants[c]);
     for (int32_t r = c + 1; r <= store.LastRow; ++r) {
         if (store.Factors[r][c] == 0.0) continue;  // rows already clear stay as they are
-        const Arith factor(Arith::DivideStore(-store.Factors[r][c], store.Factors[c][c]));
+        const auto factor =
+            Arith::Prepare(Arith::DivideStore(-store.Factors[r][c], store.Factors[c][c]));
         // Every column, also those left of the pivot: their rounding residues carry on.
         double* row = store.Factors[r];
         for (int32_t j = 0; j < width; ++j)
