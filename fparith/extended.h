@@ -179,7 +179,7 @@ class Extended {
                                                                    const Operand& f, double b) {
         const Operand addend = Prepare(b);
         if ((a.normal & f.normal & addend.normal) == 0) [[unlikely]]
-            return MulAddStoreRare(a, f, b);
+            return MulAddStoreRare(a.value, f.value, b);
         // Three normal doubles: no intermediate comes near the ends of the
         // 80-bit range, so only the store looks at a range.
         // The product's magnitude, its sign apart.
@@ -269,21 +269,22 @@ class Extended {
 
     // The fused step where a double is zero, subnormal, infinite or NaN.
     // A zero factor beside finite values (the back-substitution meets one
-    // for every unknown not yet computed) is told by the bits alone.
-    static constexpr double MulAddStoreRare(const Operand& a, const Operand& f, double b) {
-        // The addend taken apart here again rather than handed over: a
-        // value whose address is taken would be stored at every step.
-        const Operand addend = Prepare(b);
-        constexpr int32_t kNotFinite = 1024;  // the exponent of infinities and NaNs
-        const auto isZero = [](double v) { return (std::bit_cast<uint64_t>(v) << 1) == 0; };
-        if ((isZero(a.value) || isZero(f.value)) && a.exponent != kNotFinite &&
-            f.exponent != kNotFinite && addend.exponent != kNotFinite) {
+    // for every unknown not yet computed) is told by the bits alone.  The
+    // doubles come by value: an operand whose address is taken would be
+    // stored at every step.
+    static constexpr double MulAddStoreRare(double a, double f, double b) {
+        const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+        const auto finite = [&](double v) {
+            return (bits(v) & kDoubleExponentMask) != kDoubleExponentMask;
+        };
+        const auto zero = [&](double v) { return (bits(v) << 1) == 0; };
+        if ((zero(a) || zero(f)) && finite(a) && finite(f) && finite(b)) {
             // A zero product leaves the addend as it is; the sum of two
             // zeros is -0 only when both are.
-            if (!isZero(addend.value)) return addend.value;
-            return ((a.sign ^ f.sign) & addend.sign) != 0 ? -0.0 : 0.0;
+            if (!zero(b)) return b;
+            return ((bits(a) ^ bits(f)) & bits(b) & kDoubleSignBit) != 0 ? -0.0 : 0.0;
         }
-        return (Extended(a.value) * f.value + addend.value).Store();
+        return (Extended(a) * f + b).Store();
     }
 
     // Zeros, infinities, subnormals and the top binade, where a carry may

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 namespace vektoria::wide {
 
@@ -41,7 +42,7 @@ constexpr U128 Mul64(uint64_t a, uint64_t b) {
 // quotient fits 64 bits; `rem` receives the remainder.  Long division in two
 // 32-bit digits, each estimated from the divisor's top half and corrected at
 // most twice.
-constexpr uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+constexpr uint64_t Div128By64Portable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
     assert((d >> 63) != 0 && hi < d);
     constexpr uint64_t kBase = uint64_t{1} << 32;
     const uint64_t dHi = d >> 32, dLo = d & (kBase - 1);
@@ -66,6 +67,20 @@ constexpr uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& re
     }
     rem = (mid << 32) + lo0 - q0 * d;
     return (q1 << 32) | q0;
+}
+
+// The same division by the processor's own 128-by-64 division where it has
+// one (x86-64); integer division is exact, so the bits are the same.
+constexpr uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VEKTORIA_PORTABLE_WIDE)
+    if (!std::is_constant_evaluated()) {
+        assert((d >> 63) != 0 && hi < d);  // the quotient fits: no trap
+        uint64_t q = 0;
+        __asm__("divq %[d]" : "=a"(q), "=d"(rem) : [d] "rm"(d), "a"(lo), "d"(hi));
+        return q;
+    }
+#endif
+    return Div128By64Portable(hi, lo, d, rem);
 }
 
 // x shifted right by `s` (0 or more, any size), with every bit shifted out

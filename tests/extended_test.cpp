@@ -160,13 +160,21 @@ TEST(WideInt, ProductAndQuotientAgree) {
         const wide::U128 q = wide::Mul64(a, b);
         ASSERT_EQ(p.hi, q.hi) << a << " * " << b;
         ASSERT_EQ(p.lo, q.lo) << a << " * " << b;
-        uint64_t rem = 1;
-        ASSERT_EQ(wide::Div128By64(p.hi, p.lo, a, rem), b) << a << " * " << b;
-        ASSERT_EQ(rem, 0u);
-        // One more than the product leaves remainder 1 (a > 1).
-        const uint64_t lo1 = p.lo + 1;
-        ASSERT_EQ(wide::Div128By64(p.hi + (lo1 == 0 ? 1 : 0), lo1, a, rem), b);
-        ASSERT_EQ(rem, 1u);
+        // The portable long division and the processor's own, where it
+        // has one, alike.
+        for (auto divide : {wide::Div128By64Portable, wide::Div128By64}) {
+            uint64_t rem = 1;
+            ASSERT_EQ(divide(p.hi, p.lo, a, rem), b) << a << " * " << b;
+            ASSERT_EQ(rem, 0u);
+            // One more than the product leaves remainder 1 (a > 1).
+            const uint64_t lo1 = p.lo + 1;
+            ASSERT_EQ(divide(p.hi + (lo1 == 0 ? 1 : 0), lo1, a, rem), b);
+            ASSERT_EQ(rem, 1u);
+            // A remainder as large as it can be: the product plus a − 1.
+            const uint64_t loMax = p.lo + (a - 1);
+            ASSERT_EQ(divide(p.hi + (loMax < p.lo ? 1 : 0), loMax, a, rem), b);
+            ASSERT_EQ(rem, a - 1);
+        }
     }
 }
 
