@@ -315,8 +315,11 @@ void ShowNotice() {
 }
 
 QString CellVerdict(QByteArrayView text) {
-    const NumberReading reading =
-        ReadNumber(std::string_view(text.data(), static_cast<size_t>(text.size())));
+    return ReadingVerdict(
+        ReadNumber(std::string_view(text.data(), static_cast<size_t>(text.size()))));
+}
+
+QString ReadingVerdict(const NumberReading& reading) {
     if (reading.overflow) return QStringLiteral("Gelesen als: Gleitkommaüberlauf");
     if (reading.wellFormed) return {};
     return QStringLiteral("Gelesen als ") + FromBytes(ShortestNumberText(reading.value));

@@ -18,6 +18,7 @@
 
 #include "app/toolkit/string_grid.h"
 #include "app/toolkit/text_file.h"
+#include "numtext/numtext.h"
 #include "solver/equation_store.h"
 
 namespace vektoria {
@@ -108,8 +109,9 @@ void SetEditText(QLineEdit& edit, const QString& text);
 
 void ShowNotice();
 // What a cell's text is marked with when it is not read whole as a number
-// ("Gelesen als 15"), or "" when it is.
+// ("Gelesen als 15"), or "" when it is; the same from the text's reading.
 [[nodiscard]] QString CellVerdict(QByteArrayView text);
+[[nodiscard]] QString ReadingVerdict(const NumberReading& reading);
 // The results of the last solve, rows 0 to its last, each text whole.
 [[nodiscard]] QStringList LastResults();
 void CopyResults();

@@ -1,4 +1,8 @@
 // The Load and Save commands and the equation file's reader and writer.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,16 +25,29 @@ constexpr size_t kReadBuffer = size_t{64} << 10;
 // The file's tokens go into the input grids.
 class GridSink : public CellSink {
   public:
-    void SetCoefficient(int col, int row, std::string_view text) override {
-        Form1->StringGrid1->SetCellLatin1(col, row, Bytes(text));
+    void SetCoefficient(int col, int row, std::string_view text,
+                        const NumberReading& reading) override {
+        Form1->StringGrid1->SetCellLatin1(col, row, Bytes(text), ReadingVerdict(reading));
     }
-    void SetConstant(int row, std::string_view text) override {
-        Form1->StringGrid2->SetCellLatin1(0, row, Bytes(text));
+    void SetConstant(int row, std::string_view text, const NumberReading& reading) override {
+        Form1->StringGrid2->SetCellLatin1(0, row, Bytes(text), ReadingVerdict(reading));
     }
 
   private:
+    // A long text goes into fresh memory, whose pages the system would
+    // otherwise hand out one fault at a time: they are asked for in one
+    // call first (Linux 5.14 and later; elsewhere the copy faults them in).
     static QByteArray Bytes(std::string_view text) {
-        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+#ifdef MADV_POPULATE_WRITE
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<uintptr_t>(bytes.data());
+        const uintptr_t from = (start + page - 1) & ~(page - 1);
+        const uintptr_t to = (start + text.size()) & ~(page - 1);
+        if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+        std::memcpy(bytes.data(), text.data(), text.size());
+        return bytes;
     }
 };
 

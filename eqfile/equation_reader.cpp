@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eqfile/stop_finder.h"
+#include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 
 namespace vektoria {
@@ -74,9 +75,12 @@ class EquationScanner {
         return true;
     }
 
-    // The empty token, the commonest, needs no reading: it is 0.
-    static double NumberOf(const std::string& text) {
-        return text.empty() ? 0.0 : TextToNumber(text);
+    // The empty token, the commonest, needs no reading: it is 0.  The
+    // reading is kept for the sink; an overflow faults once it is kept.
+    static double NumberOf(const std::string& text, NumberReading& reading) {
+        reading = text.empty() ? NumberReading{0.0, false, true} : ReadNumber(text);
+        if (reading.overflow) throw ArithFault(ArithKind::Overflow);
+        return reading.value;
     }
 
     // The token's text waits in the row for the sink; its number goes into
@@ -94,7 +98,7 @@ class EquationScanner {
         if (col_ < StoreCapacity) {
             const auto col = static_cast<size_t>(col_);
             written_[col] = true;
-            store_.Factors[row][col] = NumberOf(KeepIn(pending_[col]));
+            store_.Factors[row][col] = NumberOf(KeepIn(pending_[col]), readings_[col]);
             ++col_;
         } else {
             // Positions beyond the store are only noted: the counter stops
@@ -109,17 +113,17 @@ class EquationScanner {
         store_.LastCol = std::max(store_.LastCol, col_);
         col_ = 0;
         constantWritten_ = true;
-        store_.Constants[row] = NumberOf(KeepIn(pendingConstant_));
+        store_.Constants[row] = NumberOf(KeepIn(pendingConstant_), constantReading_);
     }
 
     void FlushRow() {
         const int32_t row = store_.LastRow;
         for (size_t c = 0; c < pending_.size(); ++c) {
             if (!written_[c]) continue;
-            sink_.SetCoefficient(static_cast<int>(c), row, pending_[c]);
+            sink_.SetCoefficient(static_cast<int>(c), row, pending_[c], readings_[c]);
             written_[c] = false;
         }
-        if (constantWritten_) sink_.SetConstant(row, pendingConstant_);
+        if (constantWritten_) sink_.SetConstant(row, pendingConstant_, constantReading_);
         constantWritten_ = false;
     }
 
@@ -129,8 +133,10 @@ class EquationScanner {
     std::string token_;
     StopFinder<3> separators_{{' ', '=', '#'}};
     std::array<std::string, StoreCapacity> pending_;  // the row's texts, by column
+    std::array<NumberReading, StoreCapacity> readings_{};
     std::array<bool, StoreCapacity> written_{};
     std::string pendingConstant_;
+    NumberReading constantReading_;
     bool constantWritten_ = false;
     size_t kept_ = 0;  // bytes of token text handed to the sink so far
     int32_t col_ = 0;  // at most StoreCapacity

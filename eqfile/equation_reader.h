@@ -8,16 +8,19 @@
 #include <string_view>
 
 #include "eqfile/line_reader.h"
+#include "numtext/numtext.h"
 #include "solver/equation_store.h"
 
 namespace vektoria {
 
-// Where the texts of the tokens go (the grids, in the window).
+// Where the texts of the tokens go (the grids, in the window), each with
+// what it was read as, so that a long text need not be read twice.
 class CellSink {
   public:
     virtual ~CellSink() = default;
-    virtual void SetCoefficient(int col, int row, std::string_view text) = 0;
-    virtual void SetConstant(int row, std::string_view text) = 0;
+    virtual void SetCoefficient(int col, int row, std::string_view text,
+                                const NumberReading& reading) = 0;
+    virtual void SetConstant(int row, std::string_view text, const NumberReading& reading) = 0;
 };
 
 // The most that one Load reads and keeps, whatever the file's size or

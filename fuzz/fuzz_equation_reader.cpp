@@ -1,6 +1,7 @@
 // The equation-file reader on any bytes: it ends, stores within the store,
 // leaves the extents within -1 ... 9, and the texts it hands out are exactly
 // the file's tokens, as an independent reading of the format finds them.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -12,18 +13,34 @@
 #include "fparith/arith_fault.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_reader.h"
+#include "numtext/numtext.h"
 
 namespace {
 
+// Each text comes with what it reads as: the reading of that very text.
+void CheckReading(std::string_view text, const vektoria::NumberReading& reading) {
+    if (text.empty()) {
+        FUZZ_CHECK(reading.value == 0.0 && !reading.overflow);
+        return;
+    }
+    const vektoria::NumberReading again = vektoria::ReadNumber(text);
+    FUZZ_CHECK(std::bit_cast<uint64_t>(again.value) == std::bit_cast<uint64_t>(reading.value));
+    FUZZ_CHECK(again.overflow == reading.overflow && again.wellFormed == reading.wellFormed);
+}
+
 class RecordingSink : public vektoria::CellSink {
   public:
-    void SetCoefficient(int col, int row, std::string_view text) override {
+    void SetCoefficient(int col, int row, std::string_view text,
+                        const vektoria::NumberReading& reading) override {
         FUZZ_CHECK(col >= 0 && col < vektoria::StoreCapacity);
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
+        CheckReading(text, reading);
         cells[{row, col}] = std::string(text);
     }
-    void SetConstant(int row, std::string_view text) override {
+    void SetConstant(int row, std::string_view text,
+                     const vektoria::NumberReading& reading) override {
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
+        CheckReading(text, reading);
         constants[row] = std::string(text);
     }
     std::map<std::pair<int, int>, std::string> cells;

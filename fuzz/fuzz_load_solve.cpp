@@ -35,11 +35,12 @@ class FailingSource : public vektoria::LineSource {
 
 class NullSink : public vektoria::CellSink {
   public:
-    void SetCoefficient(int col, int row, std::string_view) override {
+    void SetCoefficient(int col, int row, std::string_view,
+                        const vektoria::NumberReading&) override {
         FUZZ_CHECK(col >= 0 && col < vektoria::StoreCapacity);
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
     }
-    void SetConstant(int row, std::string_view) override {
+    void SetConstant(int row, std::string_view, const vektoria::NumberReading&) override {
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
     }
 };

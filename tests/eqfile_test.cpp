@@ -10,6 +10,7 @@
 #include "eqfile/equation_reader.h"
 #include "eqfile/equation_writer.h"
 #include "eqfile/line_reader.h"
+#include "fparith/arith_fault.h"
 #include "fuzz/memory_reader.h"
 #include "tests/support.h"
 
@@ -78,14 +79,18 @@ TEST(LineReader, FaultFromTheSourcePassesOut) {
     EXPECT_THROW(reader.AtEnd(), std::runtime_error);
 }
 
-// Records the cells as the window would hold them.
+// Records the cells as the window would hold them, and what each was read
+// as.
 class MapSink : public CellSink {
   public:
-    void SetCoefficient(int col, int row, std::string_view text) override {
+    void SetCoefficient(int col, int row, std::string_view text,
+                        const NumberReading& reading) override {
         coefficients[{row, col}] = std::string(text);
+        coefficientReadings[{row, col}] = reading;
     }
-    void SetConstant(int row, std::string_view text) override {
+    void SetConstant(int row, std::string_view text, const NumberReading& reading) override {
         constants[row] = std::string(text);
+        constantReadings[row] = reading;
     }
 
     std::vector<std::string> Row(int row) const {
@@ -97,6 +102,8 @@ class MapSink : public CellSink {
 
     std::map<std::pair<int, int>, std::string> coefficients;
     std::map<int, std::string> constants;
+    std::map<std::pair<int, int>, NumberReading> coefficientReadings;
+    std::map<int, NumberReading> constantReadings;
 };
 
 struct Read {
@@ -211,6 +218,38 @@ TEST(ReadEquations, OverflowingTokenEndsTheReadWithCountingExtents) {
     EXPECT_EQ(store.LastRow, 1) << "counting value, not lowered";
     EXPECT_EQ(sink.coefficients.at({1, 1}), "1e400") << "the text arrives before its number";
     EXPECT_EQ(store.Factors[1][0], 3);
+}
+
+// Each text reaches the sink with what it was read as, so that the window
+// marks a long text without reading it again: also a malformed one, the
+// empty one, and the overflowing one whose fault ends the reading.
+TEST(ReadEquations, EachTextComesWithItsReading) {
+    EquationStore store{};
+    LineReader reader = MemoryReader("1,5 abc  2.5=7x\n4 1e400=1\n", 64);
+    MapSink sink;
+    EXPECT_THROW((void)ReadEquationLines(reader, store, sink), ArithFault);
+    struct Expected {
+        int row, col;  // col -1: the constant
+        double value;
+        bool wellFormed;
+        bool overflow;
+    };
+    const Expected cells[] = {
+        {0, 0, 1.0, false, false}, {0, 1, 0.0, false, false},  {0, 2, 0.0, true, false},
+        {0, 3, 2.5, true, false},  {0, -1, 7.0, false, false}, {1, 0, 4.0, true, false},
+        {1, 1, 0.0, true, true},
+    };
+    for (const Expected& e : cells) {
+        SCOPED_TRACE(testing::Message() << "row " << e.row << ", col " << e.col);
+        const NumberReading& got = e.col < 0 ? sink.constantReadings.at(e.row)
+                                             : sink.coefficientReadings.at({e.row, e.col});
+        EXPECT_EQ(got.overflow, e.overflow);
+        if (!e.overflow) {
+            EXPECT_EQ(got.value, e.value);
+        }
+        EXPECT_EQ(got.wellFormed, e.wellFormed);
+    }
+    EXPECT_EQ(sink.coefficientReadings.size(), 6u);
 }
 
 // Small bounds show where a file is cut: a token or a line past them ends

@@ -547,12 +547,13 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
     AfterProgramWrite(col, row);
 }
 
-void StringGrid::SetCellLatin1(int col, int row, QByteArray text) {
+void StringGrid::SetCellLatin1(int col, int row, QByteArray text,
+                               const std::optional<QString>& mark) {
     if (!Addressable(col, row)) return;
     CellText cell;
     cell.SetLatin1(std::move(text));
     ForgetNote(col, row);
-    Put(col, row, std::move(cell));
+    Put(col, row, std::move(cell), mark);
     AfterProgramWrite(col, row);
 }
 
@@ -572,7 +573,7 @@ void StringGrid::Put(int col, int row, const QString& text) {
     Put(col, row, std::move(cell));
 }
 
-void StringGrid::Put(int col, int row, CellText text) {
+void StringGrid::Put(int col, int row, CellText text, const std::optional<QString>& knownMark) {
     CellText& cell = Text(col, row);
     cell = std::move(text);
     GridCell* editor = CellEditor(col, row);
@@ -585,7 +586,8 @@ void StringGrid::Put(int col, int row, CellText text) {
         editor->setText(shown);
         if (!editor->hasFocus()) editor->ShowFromStart();
     }
-    QString mark = check_ && !cell.IsEmpty() ? check_(cell.Latin1()) : QString();
+    QString mark;
+    if (check_ && !cell.IsEmpty()) mark = knownMark ? *knownMark : check_(cell.Latin1());
     const PasteNote& note = Note(col, row);
     if (mark.isEmpty() && !note.note.isEmpty() && note.text == cell.Get()) mark = note.note;
     editor->SetMark(mark);

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -158,8 +159,11 @@ class StringGrid : public QFrame {
     // The program writes a cell: writes beyond the capacity are ignored, and
     // the edits before it can no longer be taken back.
     void SetCell(int col, int row, const QString& text);
-    // The same for a text in the 8-bit character set, as a file brings it.
-    void SetCellLatin1(int col, int row, QByteArray text);
+    // The same for a text in the 8-bit character set, as a file brings it,
+    // with the mark the grid's check gives it where the writer knows it
+    // already (a long text is then not read twice).
+    void SetCellLatin1(int col, int row, QByteArray text,
+                       const std::optional<QString>& mark = std::nullopt);
     // The columns and rows up to the last that hold any text, hidden ones
     // included.
     QSize HeldExtent() const;
@@ -237,7 +241,8 @@ class StringGrid : public QFrame {
     bool CanRedo() const;
     // The one place where a cell's text changes: store, editor and mark.
     void Put(int col, int row, const QString& text);
-    void Put(int col, int row, CellText text);
+    void Put(int col, int row, CellText text,
+             const std::optional<QString>& knownMark = std::nullopt);
     // After a program's write: the edits before it no longer fit the cells,
     // and the editor shows the new text from its start (or selected).
     void AfterProgramWrite(int col, int row);
