@@ -168,11 +168,14 @@ int MeasureValid(const char* self) {
     const bool same =
         a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
     if (!same) std::printf("copy.txt: %lld bytes\n", static_cast<long long>(b.size()));
-    std::printf("valid file %.1f MB: Load CPU %.4f s, cat CPU %.4f s, ratio %.1f (goal <= 5)\n",
-                size / 1e6, Median(load), Median(cat),
-                Median(cat) > 0 ? Median(load) / Median(cat) : 0.0);
-    std::printf("peak growth %.1f MB = %.2f x file size (goal <= 2); round trip %s\n",
-                Median(growth) / 1e6, Median(growth) / size, same ? "byte-identical" : "DIFFERS");
+    const double ratio = Median(cat) > 0 ? Median(load) / Median(cat) : 0.0;
+    std::printf("valid file %.1f MB: Load CPU %.4f s, cat CPU %.4f s, ratio %.2f (goal <= 5: %s)\n",
+                size / 1e6, Median(load), Median(cat), ratio,
+                ratio > 0 && ratio <= 5 ? "met" : "missed");
+    const double growthRatio = Median(growth) / size;
+    std::printf("peak growth %.1f MB = %.2f x file size (goal <= 2: %s); round trip %s\n",
+                Median(growth) / 1e6, growthRatio, growthRatio <= 2 ? "met" : "missed",
+                same ? "byte-identical" : "DIFFERS");
     return same ? 0 : 1;
 }
 

@@ -104,7 +104,7 @@ BENCHMARK(BM_Snprintf);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    vektoria::bench::InitializeWithRatioDefaults(argc, argv);
     vektoria::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_TextToNumber", "BM_FromChars", 2.0);

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     auto form = std::make_unique<vektoria::TForm1>();
     const vektoria::FormInUse inUse(*form);
     form->show();
-    benchmark::Initialize(&argc, argv);
+    vektoria::bench::InitializeWithRatioDefaults(argc, argv);
     vektoria::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double window10 = reporter.Seconds("BM_SolveThroughWindow/10") * 1e6;

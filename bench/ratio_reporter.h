@@ -13,6 +13,25 @@
 
 namespace vektoria::bench {
 
+// Google Benchmark's flags with the defaults that ratios need on a shared
+// machine: nine repetitions of each benchmark, run in random interleaved
+// order so that a slow spell of the machine hits ours and the peer alike,
+// and the medians printed.  Flags given on the command line come after
+// these and win.
+inline void InitializeWithRatioDefaults(int& argc, char**& argv) {
+    static std::vector<std::string> texts = {"--benchmark_repetitions=9",
+                                             "--benchmark_enable_random_interleaving=true",
+                                             "--benchmark_report_aggregates_only=true"};
+    static std::vector<char*> args;
+    args.assign(argv, argv + 1);
+    for (std::string& text : texts) args.push_back(text.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {

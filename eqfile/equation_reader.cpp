@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <utility>
 
 #include "eqfile/stop_finder.h"
 #include "fparith/arith_fault.h"
@@ -11,6 +15,46 @@
 namespace vektoria {
 
 namespace {
+
+// A token's bytes as they gather.  It grows by realloc, which moves the
+// pages of a large buffer instead of copying them: a token of hundreds of
+// kilobytes is copied once, out of the file's buffer, however often its
+// buffer grows.
+class TokenText {
+  public:
+    TokenText() = default;
+    TokenText(const TokenText&) = delete;
+    TokenText& operator=(const TokenText&) = delete;
+    ~TokenText() { std::free(data_); }
+
+    size_t Size() const { return size_; }
+    std::string_view View() const { return {data_, size_}; }
+    void Clear() { size_ = 0; }
+    void Swap(TokenText& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+    // Adds `text`, the buffer doubling as it must, but never beyond `most`
+    // bytes (the caller has made sure that they suffice).
+    void Append(std::string_view text, size_t most) {
+        const size_t need = size_ + text.size();
+        if (need > capacity_) {
+            const size_t capacity = std::min(std::max(need, 2 * capacity_), most);
+            void* grown = std::realloc(data_, capacity);
+            if (grown == nullptr) throw std::bad_alloc();
+            data_ = static_cast<char*>(grown);
+            capacity_ = capacity;
+        }
+        std::memcpy(data_ + size_, text.data(), text.size());
+        size_ = need;
+    }
+
+  private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 // Scans the lines as they stream in, one piece at a time.  The end of a
 // line reads as one more "#", so that it ends the equation.
@@ -25,7 +69,7 @@ class EquationScanner {
     // goes on.
     bool ScanLine(LineSource& source) {
         col_ = 0;
-        token_.clear();
+        token_.Clear();
         bool whole = false;
         try {
             whole = ScanPieces(source);
@@ -67,17 +111,15 @@ class EquationScanner {
     // Adds to the current token, within what one Load may keep.
     bool Append(std::string_view text) {
         if (text.empty()) return true;
-        const size_t need = token_.size() + text.size();
+        const size_t need = token_.Size() + text.size();
         if (need > bounds_.keptText - kept_) return false;
-        if (need > token_.capacity())
-            token_.reserve(std::min(std::max(need, 2 * token_.capacity()), bounds_.keptText));
-        token_.append(text);
+        token_.Append(text, bounds_.keptText);
         return true;
     }
 
     // The empty token, the commonest, needs no reading: it is 0.  The
     // reading is kept for the sink; an overflow faults once it is kept.
-    static double NumberOf(const std::string& text, NumberReading& reading) {
+    static double NumberOf(std::string_view text, NumberReading& reading) {
         reading = text.empty() ? NumberReading{0.0, false, true} : ReadNumber(text);
         if (reading.overflow) throw ArithFault(ArithKind::Overflow);
         return reading.value;
@@ -86,11 +128,11 @@ class EquationScanner {
     // The token's text waits in the row for the sink; its number goes into
     // the store at once.  The text is set aside before the number is made,
     // so that the text of a token whose number faults reaches the grid.
-    const std::string& KeepIn(std::string& cell) {
-        kept_ += token_.size();
-        cell.swap(token_);
-        token_.clear();
-        return cell;
+    std::string_view KeepIn(TokenText& cell) {
+        kept_ += token_.Size();
+        cell.Swap(token_);
+        token_.Clear();
+        return cell.View();
     }
 
     void EndCoefficient() {
@@ -104,7 +146,7 @@ class EquationScanner {
             // Positions beyond the store are only noted: the counter stops
             // at the first of them and is never used as an index there.
             overCapacity_ = true;
-            token_.clear();
+            token_.Clear();
         }
     }
 
@@ -120,22 +162,22 @@ class EquationScanner {
         const int32_t row = store_.LastRow;
         for (size_t c = 0; c < pending_.size(); ++c) {
             if (!written_[c]) continue;
-            sink_.SetCoefficient(static_cast<int>(c), row, pending_[c], readings_[c]);
+            sink_.SetCoefficient(static_cast<int>(c), row, pending_[c].View(), readings_[c]);
             written_[c] = false;
         }
-        if (constantWritten_) sink_.SetConstant(row, pendingConstant_, constantReading_);
+        if (constantWritten_) sink_.SetConstant(row, pendingConstant_.View(), constantReading_);
         constantWritten_ = false;
     }
 
     EquationStore& store_;
     CellSink& sink_;
     const LoadBounds& bounds_;
-    std::string token_;
+    TokenText token_;
     StopFinder<3> separators_{{' ', '=', '#'}};
-    std::array<std::string, StoreCapacity> pending_;  // the row's texts, by column
+    std::array<TokenText, StoreCapacity> pending_;  // the row's texts, by column
     std::array<NumberReading, StoreCapacity> readings_{};
     std::array<bool, StoreCapacity> written_{};
-    std::string pendingConstant_;
+    TokenText pendingConstant_;
     NumberReading constantReading_;
     bool constantWritten_ = false;
     size_t kept_ = 0;  // bytes of token text handed to the sink so far
