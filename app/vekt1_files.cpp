@@ -40,11 +40,14 @@ class GridSink : public CellSink {
     static QByteArray Bytes(std::string_view text) {
         QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
 #ifdef MADV_POPULATE_WRITE
+        // The whole pages inside the text's memory.
         const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<uintptr_t>(bytes.data());
-        const uintptr_t from = (start + page - 1) & ~(page - 1);
-        const uintptr_t to = (start + text.size()) & ~(page - 1);
-        if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        char* const start = bytes.data();
+        char* const end = start + text.size();
+        const uintptr_t intoFirst = reinterpret_cast<uintptr_t>(start) % page;
+        char* const from = start + (intoFirst == 0 ? 0 : page - intoFirst);
+        char* const to = end - reinterpret_cast<uintptr_t>(end) % page;
+        if (to > from) (void)madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
 #endif
         std::memcpy(bytes.data(), text.data(), text.size());
         return bytes;

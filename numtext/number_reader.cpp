@@ -1,6 +1,7 @@
 // Reading numbers from text: the short path through std::from_chars, the
 // full scan for everything else, and the rules for malformed texts.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -61,9 +62,21 @@ bool AllDigits(uint64_t w) {
            (((w & (0x0F * kEachByte)) + 0x06 * kEachByte) & (0xF0 * kEachByte)) == 0;
 }
 
-// Skips the run of `'0'` (or of any digits) from i, a word at a time where
-// the text is long: files bring tokens of hundreds of thousands of digits.
+// A block of '0' that long runs are compared against: the library's
+// comparison takes many bytes at a time.
+constexpr std::array<char, 1024> kZeroBlock = [] {
+    std::array<char, 1024> block{};
+    block.fill('0');
+    return block;
+}();
+
+// Skips the run of `'0'` (or of any digits) from i, a block and then a word
+// at a time where the text is long: files bring tokens of hundreds of
+// thousands of digits.
 size_t SkipZeros(std::string_view text, size_t i) {
+    while (i + kZeroBlock.size() <= text.size() &&
+           std::memcmp(text.data() + i, kZeroBlock.data(), kZeroBlock.size()) == 0)
+        i += kZeroBlock.size();
     while (i + 8 <= text.size() && Word(text.data() + i) == '0' * kEachByte) i += 8;
     while (i < text.size() && text[i] == '0') ++i;
     return i;

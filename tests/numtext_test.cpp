@@ -54,6 +54,11 @@ const ReadCase kWellFormedTexts[] = {
     ReadCase{"2.2250738585072011e-308", 2.2250738585072011e-308},
     // 5201 decimal places, but the scale stays inside the bounds.
     ReadCase{"0." + std::string(5200, '0') + "1e5200", 1e-1},
+    // Runs of leading zeros around the length compared a block at a time.
+    ReadCase{std::string(1023, '0') + "15", 15}, ReadCase{std::string(1024, '0') + "15", 15},
+    ReadCase{std::string(1025, '0') + "15", 15},
+    ReadCase{"-" + std::string(2048, '0') + "2.5", -2.5},
+    ReadCase{std::string(3000, '0') + "." + std::string(1500, '0') + "7e1500", 0.7},
     // Correct rounding where the digits decide a tie.
     ReadCase{"9007199254740993", 9007199254740992.0},
     // Past the short path: a leading zero skipped only before the first
