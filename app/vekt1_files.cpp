@@ -49,7 +49,7 @@ class GridSink : public CellSink {
         char* const to = end - reinterpret_cast<uintptr_t>(end) % page;
         if (to > from) (void)madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
 #endif
-        std::memcpy(bytes.data(), text.data(), text.size());
+        if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
         return bytes;
     }
 };
