@@ -38,6 +38,7 @@ class TokenText {
     // Adds `text`, the buffer doubling as it must, but never beyond `most`
     // bytes (the caller has made sure that they suffice).
     void Append(std::string_view text, size_t most) {
+        if (text.empty()) return;
         const size_t need = size_ + text.size();
         if (need > capacity_) {
             const size_t capacity = std::min(std::max(need, 2 * capacity_), most);

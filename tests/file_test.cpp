@@ -51,6 +51,37 @@ TEST_F(FileTest, LoadGivesBackTextsNumbersNameAndExtents) {
     EXPECT_EQ(Column(form->StringGrid3, 0, 3), kDemoResults);
 }
 
+// A loaded text is marked by what the reader read it as, the same mark the
+// grid's own check gives it: a malformed coefficient and constant, a long
+// one, and well-formed ones unmarked.
+TEST_F(FileTest, LoadedTextsCarryTheMarksOfTheirReading) {
+    const QByteArray longText = QByteArray(40000, '0') + "2,5";
+    Put("Marks.txt", "1,5 abc 3=4x\r\n" + longText + " 6 7=" + longText + "\r\n");
+    Load("Marks.txt");
+    struct Expected {
+        StringGrid* grid;
+        int col, row;
+        const char* mark;
+    };
+    const Expected cells[] = {
+        {form->StringGrid1, 0, 0, "Gelesen als 1"},
+        {form->StringGrid1, 1, 0, "Gelesen als 0"},
+        {form->StringGrid1, 2, 0, ""},
+        {form->StringGrid2, 0, 0, "Gelesen als 4"},
+        {form->StringGrid1, 0, 1, "Gelesen als 2"},
+        {form->StringGrid1, 1, 1, ""},
+        {form->StringGrid2, 0, 1, "Gelesen als 2"},
+    };
+    for (const Expected& e : cells) {
+        SCOPED_TRACE(testing::Message()
+                     << e.grid->objectName().toStdString() << " " << e.col << "," << e.row);
+        const GridCell* editor = e.grid->CellEditor(e.col, e.row);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->Mark(), QString::fromUtf8(e.mark));
+        EXPECT_EQ(editor->Mark(), CellVerdict(e.grid->CellLatin1(e.col, e.row)));
+    }
+}
+
 struct FixtureCase {
     const char* file;
     int lastRow;
