@@ -147,10 +147,8 @@ class Extended {
     // A finite value beyond the double range faults; an infinity stores as
     // it is.
     [[nodiscard]] VEKTORIA_HOT constexpr double Store() const {
-        if (GetKind() == Kind::Finite && exponent_ >= kDoubleFormat.minExponent &&
-            exponent_ < kDoubleFormat.maxExponent) {
+        if (GetKind() == Kind::Finite && PacksNormal(exponent_))
             return PackNormal(SignBit(), exponent_, {sig_, 0});
-        }
         return StoreRare();
     }
 
@@ -187,8 +185,7 @@ class Extended {
         const WideSum sum = SumOf(product.sig_, product.exponent_, a.sign ^ f.sign, addend.sig,
                                   addend.exponent, addend.sign);
         if (sum.zero) return 0.0;
-        if (sum.exponent >= kDoubleFormat.minExponent && sum.exponent < kDoubleFormat.maxExponent)
-            return PackNormal(sum.sign, sum.exponent, sum.m);
+        if (PacksNormal(sum.exponent)) return PackNormal(sum.sign, sum.exponent, sum.m);
         return Rounded<kInRange>(sum.sign != 0, sum.m, false, sum.exponent).Store();
     }
 
@@ -256,9 +253,15 @@ class Extended {
         return static_cast<uint64_t>(lo + bias < lo);
     }
 
+    // Whether a value of this exponent stores as a normal double whatever
+    // its rounding: below the top binade, where a carry could overflow.
+    static constexpr bool PacksNormal(int32_t exponent) {
+        return exponent >= kDoubleFormat.minExponent && exponent < kDoubleFormat.maxExponent;
+    }
+
     // (hi:lo) × 2^(exponent − 127), hi's top bit set, rounded first to 64
-    // bits and then to a double in the normal range (exponent from −1022 to
-    // 1022): each carry runs on through the bits into the exponent.
+    // bits and then to a double in the normal range (PacksNormal): each
+    // carry runs on through the bits into the exponent.
     VEKTORIA_HOT static constexpr double PackNormal(uint64_t sign, int32_t exponent, wide::U128 m) {
         uint64_t bits = (static_cast<uint64_t>(exponent + 1022) << 52) + (m.hi >> 11);
         const uint64_t below = (m.hi & 0x7FF) + RoundsUp(m.hi, m.lo);  // up to 0x800
@@ -517,8 +520,6 @@ class Extended {
     // The kind in the low byte, the sign above it: one word, so that
     // building a value never stores a single byte.
     static constexpr uint32_t kNegativeFlag = 0x100;
-    // The kinds other than Finite and Zero.
-    static constexpr uint32_t kNotFiniteOrZero = 0xFE;
     uint64_t sig_;
     int32_t exponent_;
     uint32_t meta_;

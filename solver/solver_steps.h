@@ -13,9 +13,9 @@ namespace vektoria {
 template <class Arith>
 void EliminateColumnWith(EquationStore& store, int32_t c) {
     if (store.LastRow < c + 1) return;
-    // The pivot row and its constant, read once for all the rows below.
+    // The pivot row and its constant, read and taken apart once for all
+    // the rows below.
     const int32_t width = store.LastCol + 1;
-    // Each taken apart once for all the steps it meets.
     typename Arith::Operand pivotRow[StoreCapacity];
     for (int32_t j = 0; j < width; ++j) pivotRow[j] = Arith::Prepare(store.Factors[c][j]);
     const auto pivotConstant = Arith::Prepare(store.Constants[c]);
