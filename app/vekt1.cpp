@@ -36,18 +36,12 @@ constexpr int kOuterHeight = 303;
 // Solve reads the rows and columns up to and including the grid's count:
 // one beyond what the six-row grids show.
 constexpr int kTransferSize = 7;
-constexpr int kResultWidth = 5;
 constexpr int kEchelonWidth = 8;
-constexpr int kDecimals = 4;
 
 // The notice shown in Edit1, every character code raised by 6.
 constexpr char kStoredNotice[] =
     "\x2E\x69\x2F\x26\x5C\x6B\x71\x7A\x75\x78\x6F\x67\x33\x5A\x6B\x67\x73\x32\x26";
 const QString kNoticeDate = QStringLiteral("Mai 07");
-
-// The results of the last solve stand in rows 0 to this one less; none
-// after Clear, Demo and Load.
-int32_t resultRows = 0;
 
 // What the solver needs of the window.
 class WindowSolverView : public SolverView {
@@ -67,10 +61,9 @@ class WindowSolverView : public SolverView {
 
     // The store as the solve found it goes to the exact check, unless the
     // solver refused the system's extents.
-    void Done(const EquationStore& entered, bool faulted) const {
+    void Done(const EquationStore& entered, SolveEnd end) const {
         if (refused_) return;
-        if (lastShown_ >= 0) resultRows = lastShown_ + 1;
-        CheckSolve(entered, faulted, firstShown_, lastShown_);
+        CheckSolve(entered, end, firstShown_, lastShown_);
     }
 
   private:
@@ -80,7 +73,7 @@ class WindowSolverView : public SolverView {
 };
 
 QString NumberText(double value, int width) {
-    return FromBytes(NumberToText(value, width, kDecimals));
+    return FromBytes(NumberToText(value, width, kShownDecimals));
 }
 
 // The number of a cell, read from its bytes.
@@ -147,7 +140,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (StringGrid* input : {StringGrid1, StringGrid2}) {
         input->SetHistory(History);
         input->SetCellCheck(CellVerdict);
-        connect(input, &StringGrid::CellsEdited, this, [] { CheckInputsCurrent(); });
+        connect(input, &StringGrid::CellsEdited, this, [] { RunCommand(CheckInputsCurrent); });
     }
     Button1 = MakeButton(this, "Button1", QStringLiteral("Löse >"), QStringLiteral("Berechnen"),
                          520, 128, 41, 25, QStringLiteral("Lösen"));
@@ -191,9 +184,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CopyResultsAction->setShortcutContext(Qt::WindowShortcut);
     CopyResultsAction->setEnabled(false);
     addAction(CopyResultsAction);
-    connect(CopyResultsAction, &QAction::triggered, this, [] { CopyResults(); });
+    connect(CopyResultsAction, &QAction::triggered, this, [this] { Run(CopyResults); });
     // A new window has no results of an earlier one.
-    resultRows = 0;
     ForgetResultsCheck();
     // The first activation's effects come as soon as the window is seen:
     // a window manager or compositor may be slow to activate a new window,
@@ -275,11 +267,15 @@ void TForm1::Button1Click() {
         WindowSolverView view;
         try {
             SolveSystem(Store, view);
+        } catch (const ArithFault& fault) {
+            const bool zeroPivot = fault.Kind() == ArithKind::DivisionByZero;
+            view.Done(entered, zeroPivot ? SolveEnd::DivisionByZero : SolveEnd::OtherFault);
+            throw;
         } catch (...) {
-            view.Done(entered, true);
+            view.Done(entered, SolveEnd::OtherFault);
             throw;
         }
-        view.Done(entered, false);
+        view.Done(entered, SolveEnd::Solved);
     });
 }
 
@@ -323,12 +319,6 @@ QString ReadingVerdict(const NumberReading& reading) {
     if (reading.overflow) return QStringLiteral("Gelesen als: Gleitkommaüberlauf");
     if (reading.wellFormed) return {};
     return QStringLiteral("Gelesen als ") + FromBytes(ShortestNumberText(reading.value));
-}
-
-QStringList LastResults() {
-    QStringList texts;
-    for (int r = 0; r < resultRows; ++r) texts << Form1->StringGrid3->Cell(0, r).trimmed();
-    return texts;
 }
 
 void CopyResults() {
@@ -393,7 +383,6 @@ void ClearResults() {
         results.SetCell(0, r, QString());
         Store.Results[r] = 0.0;
     }
-    resultRows = 0;
     ForgetResultsCheck();
 }
 

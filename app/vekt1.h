@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/results_report.h"
 #include "app/toolkit/string_grid.h"
 #include "app/toolkit/text_file.h"
 #include "numtext/numtext.h"
@@ -118,9 +119,8 @@ void CopyResults();
 // The tooltips that tell what the grids hold beyond what they show.
 void ShowHints();
 // The exact check of a solve that ran the solver: the store as the solve
-// found it, whether it ended in a fault, and the result rows it showed
-// (-1 for none).
-void CheckSolve(const EquationStore& entered, bool faulted, int firstShown, int lastShown);
+// found it, how it ended, and the result rows it showed (-1 for none).
+void CheckSolve(const EquationStore& entered, SolveEnd end, int firstShown, int lastShown);
 // After Clear, Demo and Load: no results, nothing to check.
 void ForgetResultsCheck();
 // After an edit of the inputs: the results are out of date, or current

@@ -1,6 +1,6 @@
 #include "exact/exact_solver.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -13,6 +13,30 @@ namespace vektoria {
 namespace {
 
 using IntegerRow = std::vector<mpz_class>;
+
+// Thrown when the work passes its bound; caught where the solve began.
+struct WorkExceeded {};
+
+// The work done so far: each product of two integers counted as the
+// product of their sizes in machine words, as schoolbook multiplication
+// and exact division cost.  It is an upper bound for GMP's own methods,
+// and the same on every machine, so that a system is checked or not
+// whatever the machine's speed.
+class Work {
+  public:
+    explicit Work(uint64_t bound) : bound_(bound) {}
+    void Product(const mpz_class& a, const mpz_class& b) {
+        done_ += Words(a) * Words(b);
+        if (done_ > bound_) throw WorkExceeded{};
+    }
+
+  private:
+    static uint64_t Words(const mpz_class& a) {
+        return std::max<uint64_t>(mpz_size(a.get_mpz_t()), 1);
+    }
+    uint64_t bound_;
+    uint64_t done_ = 0;
+};
 
 mpz_class PowerOfTen(unsigned long exponent) {
     mpz_class power;
@@ -45,7 +69,7 @@ IntegerRow ScaledToIntegers(const std::vector<mpq_class>& row) {
 // every entry stays an integer (a minor of the original rows), each step's
 // division by the previous pivot is exact.  Returns the rank; the rows
 // below it hold nothing but their constants.
-size_t EliminateFractionFree(std::vector<IntegerRow>& rows, size_t unknowns) {
+size_t EliminateFractionFree(std::vector<IntegerRow>& rows, size_t unknowns, Work& work) {
     mpz_class previous = 1;
     size_t rank = 0;
     for (size_t col = 0; col < unknowns && rank < rows.size(); ++col) {
@@ -59,6 +83,9 @@ size_t EliminateFractionFree(std::vector<IntegerRow>& rows, size_t unknowns) {
             // Every row, also one with a zero below the pivot: the next
             // step's exact division needs all of them scaled alike.
             for (size_t j = col + 1; j <= unknowns; ++j) {
+                work.Product(top[col], row[j]);
+                work.Product(row[col], top[j]);
+                work.Product(top[col], previous);  // the exact division's share
                 row[j] = top[col] * row[j] - row[col] * top[j];
                 DivideExactly(row[j], previous);
             }
@@ -74,18 +101,25 @@ size_t EliminateFractionFree(std::vector<IntegerRow>& rows, size_t unknowns) {
 // up to its sign), D times each unknown is an integer, found from the last
 // row up with one exact division each; one rational division gives the
 // unknown.
-std::vector<mpq_class> SubstituteBack(const std::vector<IntegerRow>& rows, size_t unknowns) {
+std::vector<mpq_class> SubstituteBack(const std::vector<IntegerRow>& rows, size_t unknowns,
+                                      Work& work) {
     const mpz_class& d = rows[unknowns - 1][unknowns - 1];
     std::vector<mpz_class> scaled(unknowns);
     for (size_t i = unknowns; i-- > 0;) {
+        work.Product(d, rows[i][unknowns]);
         mpz_class sum = d * rows[i][unknowns];
-        for (size_t j = i + 1; j < unknowns; ++j) sum -= rows[i][j] * scaled[j];
+        for (size_t j = i + 1; j < unknowns; ++j) {
+            work.Product(rows[i][j], scaled[j]);
+            sum -= rows[i][j] * scaled[j];
+        }
+        work.Product(sum, rows[i][i]);
         DivideExactly(sum, rows[i][i]);
         scaled[i] = std::move(sum);
     }
     std::vector<mpq_class> values;
     values.reserve(unknowns);
     for (mpz_class& y : scaled) {
+        work.Product(y, d);  // the reduction's greatest common divisor
         mpq_class x(y, d);
         x.canonicalize();
         values.push_back(std::move(x));
@@ -93,42 +127,53 @@ std::vector<mpq_class> SubstituteBack(const std::vector<IntegerRow>& rows, size_
     return values;
 }
 
-}  // namespace
-
-std::optional<mpq_class> DecimalValue(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
-    // [-]digits[.digits][e[+|-]digits], as the shortest text is written.
-    const std::string text = ShortestNumberText(value);
-    const bool negative = text.front() == '-';
-    std::string digits;
-    long exponent = 0;
-    bool afterPoint = false;
-    size_t i = negative ? 1 : 0;
-    for (; i < text.size() && text[i] != 'e'; ++i) {
-        if (text[i] == '.') {
-            afterPoint = true;
-            continue;
-        }
-        digits.push_back(text[i]);
-        if (afterPoint) --exponent;
-    }
-    if (i < text.size()) {
-        const char* from = text.data() + i + 1;
-        if (*from == '+') ++from;
-        long written = 0;
-        std::from_chars(from, text.data() + text.size(), written);
-        exponent += written;
-    }
-    mpq_class q(mpz_class(digits, 10));
-    if (exponent >= 0)
-        q *= PowerOfTen(static_cast<unsigned long>(exponent));
+// The exact value of a decimal reading; nothing for one without.
+std::optional<mpq_class> ExactValue(const DecimalReading& reading) {
+    using Kind = DecimalReading::Kind;
+    if (reading.kind == Kind::Infinite || reading.kind == Kind::Overflow) return std::nullopt;
+    if (reading.kind == Kind::Zero) return mpq_class(0);
+    // The scale lies within the reading's bounds: below 5120 either way.
+    const auto magnitude =
+        static_cast<unsigned long>(reading.scale < 0 ? -reading.scale : reading.scale);
+    mpq_class q(mpz_class(reading.digits, 10));
+    if (reading.scale >= 0)
+        q *= PowerOfTen(magnitude);
     else
-        q /= PowerOfTen(static_cast<unsigned long>(-exponent));
-    if (negative) q = -q;
+        q /= PowerOfTen(magnitude);
+    if (reading.negative) q = -q;
     return q;
 }
 
-ExactSolution SolveRational(const RationalSystem& system) {
+// The work the elimination will need at least, told from the lengths of
+// the texts alone: a row scaled to integers has entries of as many digits
+// as lie between its largest and its smallest place, and the entries of
+// step k grow to k times that.  Decides before a digit is converted.
+uint64_t ExpectedWork(const std::vector<std::vector<DecimalReading>>& rows) {
+    uint64_t words = 1;
+    for (const auto& row : rows) {
+        int64_t highest = 0;
+        int64_t lowest = 0;
+        for (const DecimalReading& d : row) {
+            if (d.kind != DecimalReading::Kind::Finite) continue;
+            highest = std::max(highest, static_cast<int64_t>(d.digits.size()) + d.scale);
+            lowest = std::min(lowest, d.scale);
+        }
+        // 64 bits hold 19 decimal digits.
+        words = std::max(words, static_cast<uint64_t>(highest - lowest) / 19 + 1);
+    }
+    const uint64_t n = rows.size();
+    uint64_t work = 0;
+    for (uint64_t k = 1; k < n; ++k) work += 3 * (n - k) * (n - k) * (k * words) * (k * words);
+    return work;
+}
+
+}  // namespace
+
+std::optional<mpq_class> ExactReading(std::string_view text) {
+    return ExactValue(ReadDecimal(text));
+}
+
+ExactSolution SolveRational(const RationalSystem& system, uint64_t workBound) {
     const size_t unknowns = system.size();
     std::vector<IntegerRow> rows;
     rows.reserve(unknowns);
@@ -136,15 +181,43 @@ ExactSolution SolveRational(const RationalSystem& system) {
         if (row.size() != unknowns + 1) return {};
         rows.push_back(ScaledToIntegers(row));
     }
-    const size_t rank = EliminateFractionFree(rows, unknowns);
-    for (size_t i = rank; i < unknowns; ++i)
-        if (rows[i][unknowns] != 0) return {ExactOutcome::NoSolution, {}};
-    if (rank < unknowns) return {ExactOutcome::Infinite, {}};
-    if (unknowns == 0) return {ExactOutcome::Unique, {}};
-    return {ExactOutcome::Unique, SubstituteBack(rows, unknowns)};
+    try {
+        Work work(workBound);
+        const size_t rank = EliminateFractionFree(rows, unknowns, work);
+        for (size_t i = rank; i < unknowns; ++i)
+            if (rows[i][unknowns] != 0) return {ExactOutcome::NoSolution, {}};
+        if (rank < unknowns) return {ExactOutcome::Infinite, {}};
+        if (unknowns == 0) return {ExactOutcome::Unique, {}};
+        return {ExactOutcome::Unique, SubstituteBack(rows, unknowns, work)};
+    } catch (const WorkExceeded&) {
+        return {ExactOutcome::TooLong, {}};
+    }
 }
 
-ExactSolution SolveExactly(const EquationStore& store) noexcept {
+ExactSolution SolveTyped(const TextSystem& texts, uint64_t workBound) noexcept {
+    try {
+        const size_t size = texts.size();
+        std::vector<std::vector<DecimalReading>> readings(size);
+        for (size_t r = 0; r < size; ++r) {
+            if (texts[r].size() != size + 1) return {};
+            for (std::string_view text : texts[r]) readings[r].push_back(ReadDecimal(text));
+        }
+        if (ExpectedWork(readings) > workBound) return {ExactOutcome::TooLong, {}};
+        RationalSystem system(size);
+        for (size_t r = 0; r < size; ++r) {
+            for (const DecimalReading& reading : readings[r]) {
+                std::optional<mpq_class> q = ExactValue(reading);
+                if (!q) return {};
+                system[r].push_back(std::move(*q));
+            }
+        }
+        return SolveRational(system, workBound);
+    } catch (...) {
+        return {};
+    }
+}
+
+ExactSolution SolveStored(const EquationStore& store) noexcept {
     try {
         const int32_t last = store.LastRow;
         if (store.LastCol != last || last < -1 || last >= StoreCapacity) return {};
@@ -153,9 +226,8 @@ ExactSolution SolveExactly(const EquationStore& store) noexcept {
         for (size_t r = 0; r < size; ++r) {
             for (size_t c = 0; c <= size; ++c) {
                 const double number = c < size ? store.Factors[r][c] : store.Constants[r];
-                std::optional<mpq_class> q = DecimalValue(number);
-                if (!q) return {};
-                system[r].push_back(std::move(*q));
+                if (!std::isfinite(number)) return {};
+                system[r].emplace_back(number);  // a double's exact binary value
             }
         }
         return SolveRational(system);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "numtext/numtext.h"
+
 namespace vektoria {
 
 namespace {
@@ -14,20 +16,20 @@ mpz_class PowerOfTen(long exponent) {
     return power;
 }
 
-// |q| times ten to the `shift`, rounded half away from zero to an integer.
-mpz_class RoundedMagnitude(const mpq_class& q, long shift) {
+// The digits of |q| cut off (not rounded) `places` after the point, at
+// least one before it: what the program's notation rounds from.
+DecimalDigits CutDigits(const mpq_class& q, long places) {
     mpz_class num = abs(q.get_num());
     mpz_class den = q.get_den();
-    if (shift >= 0)
-        num *= PowerOfTen(shift);
+    if (places >= 0)
+        num *= PowerOfTen(places);
     else
-        den *= PowerOfTen(-shift);
-    // floor((2 num + den) / (2 den))
-    mpz_class twice = 2 * num + den;
-    mpz_class rounded;
-    mpz_class twiceDen = 2 * den;
-    mpz_fdiv_q(rounded.get_mpz_t(), twice.get_mpz_t(), twiceDen.get_mpz_t());
-    return rounded;
+        den *= PowerOfTen(-places);
+    mpz_class cut;
+    mpz_fdiv_q(cut.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+    DecimalDigits d{cut.get_str(), 0};
+    d.intLength = static_cast<int>(static_cast<long>(d.digits.size()) - places);
+    return d;
 }
 
 // The power of ten of the leading digit of a non-zero |q|.
@@ -61,31 +63,21 @@ bool WritesZero(std::string_view text) {
 
 std::string ExactFixedText(const mpq_class& q, int decimals) {
     decimals = std::max(decimals, 0);
-    std::string digits = RoundedMagnitude(q, decimals).get_str();
-    const auto places = static_cast<size_t>(decimals);
-    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-    if (places > 0) digits.insert(digits.size() - places, 1, '.');
-    return (sgn(q) < 0 ? "-" : "") + digits;
+    return FixedNotation(sgn(q) < 0, CutDigits(q, decimals + 1), decimals);
 }
 
 std::string ExactExponentText(const mpq_class& q, int significant) {
     significant = std::max(significant, 1);
-    long exponent = 0;
-    std::string digits(static_cast<size_t>(significant), '0');
-    if (sgn(q) != 0) {
-        exponent = LeadingExponent(q);
-        digits = RoundedMagnitude(q, significant - 1 - exponent).get_str();
-        if (digits.size() > static_cast<size_t>(significant)) {  // rounded up to a power of ten
-            digits.pop_back();
-            ++exponent;
-        }
-    }
-    std::string text = sgn(q) < 0 ? "-" : "";
-    text += digits.front();
-    if (digits.size() > 1) text += '.' + digits.substr(1);
-    std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (power.size() < 4) power.insert(0, 4 - power.size(), '0');
-    return text + (exponent < 0 ? "E-" : "E+") + power;
+    if (sgn(q) == 0) return ExponentNotation(false, {"0", 1}, significant);
+    const long exponent = LeadingExponent(q);
+    return ExponentNotation(sgn(q) < 0, CutDigits(q, significant - exponent), significant);
+}
+
+std::string ExactResultText(const mpq_class& q) {
+    mpz_class exponentFormFrom = 1;
+    exponentFormFrom <<= kExponentFormBits;
+    if (abs(q) < exponentFormFrom) return ExactFixedText(q, kShownDecimals);
+    return ExactExponentText(q, ExponentFormDigits(kResultWidth));
 }
 
 std::string ExactAsShown(const mpq_class& q, std::string_view shown) {
@@ -100,6 +92,12 @@ std::string ExactAsShown(const mpq_class& q, std::string_view shown) {
     const size_t point = shown.find('.');
     const size_t decimals = point == std::string_view::npos ? 0 : shown.size() - point - 1;
     return ExactFixedText(q, static_cast<int>(decimals));
+}
+
+std::string FractionText(const mpq_class& q) {
+    static const mpz_class kLargestDenominator = 999999;
+    if (q.get_den() == 1 || q.get_den() > kLargestDenominator) return {};
+    return q.get_str();
 }
 
 bool SameShownNumber(std::string_view a, std::string_view b) {

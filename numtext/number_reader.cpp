@@ -192,30 +192,79 @@ bool QuickValue(std::string_view text, double& value) {
     return true;
 }
 
+// What a scan reads as by the reading rules, before any rounding: zero,
+// the digit integer times a power of ten, an infinity, or a digit integer
+// too long for the intermediate.  The one place where those rules live.
+struct ScannedDecimal {
+    DecimalReading::Kind kind = DecimalReading::Kind::Zero;
+    bool negative = false;
+    int64_t scale = 0;
+};
+
+ScannedDecimal DecimalOf(const Scan& scan) {
+    using Kind = DecimalReading::Kind;
+    if (scan.significant >= kExtendedDigits && !DigitIntegerFits(scan.digits, scan.leadingZeros))
+        return {Kind::Overflow, false, 0};
+    const bool zero = scan.significant == 0;
+    // A malformed text gives the digits read so far as an integer, unsigned.
+    if (!scan.wellFormed) return {zero ? Kind::Zero : Kind::Finite, false, 0};
+    const int64_t scale = scan.exponent - static_cast<int64_t>(scan.digits.fraction.size());
+    if (zero || scale <= -kScaleBound) return {Kind::Zero, scan.negative, 0};
+    if (scale >= kScaleBound) return {Kind::Infinite, scan.negative, 0};
+    return {Kind::Finite, scan.negative, scale};
+}
+
+// The number a scan reads as: the decimal rounded to the nearest double.
+NumberReading NumberOf(const Scan& scan, const ScannedDecimal& decimal) {
+    using Kind = DecimalReading::Kind;
+    const double sign = decimal.negative ? -1.0 : 1.0;
+    NumberReading reading{std::copysign(0.0, sign), false, scan.wellFormed};
+    switch (decimal.kind) {
+        case Kind::Zero:
+            break;
+        case Kind::Overflow:
+            reading.value = 0.0;
+            reading.overflow = true;
+            break;
+        case Kind::Infinite:
+            reading.value = std::copysign(std::numeric_limits<double>::infinity(), sign);
+            break;
+        case Kind::Finite:
+            reading = NearestDouble(scan.digits, scan.leadingZeros, decimal.scale);
+            reading.value = std::copysign(reading.value, sign);
+            reading.wellFormed = scan.wellFormed;
+            break;
+    }
+    return reading;
+}
+
 }  // namespace
 
 NumberReading ReadNumber(std::string_view text) noexcept {
     if (double quick; QuickValue(text, quick)) return {quick, false, true};
     const Scan scan = ScanText(text);
-    const size_t first = scan.leadingZeros;
-    if (scan.significant >= kExtendedDigits && !DigitIntegerFits(scan.digits, first))
-        return {0.0, true, scan.wellFormed};
-    const bool zero = scan.significant == 0;
+    return NumberOf(scan, DecimalOf(scan));
+}
 
-    // A malformed text gives the digits read so far as an integer, unsigned.
-    if (!scan.wellFormed) return zero ? NumberReading{} : NearestDouble(scan.digits, first, 0);
-
-    const double sign = scan.negative ? -1.0 : 1.0;
-    NumberReading reading{std::copysign(0.0, sign), false, true};
-    if (zero) return reading;
-    const int64_t scale = scan.exponent - static_cast<int64_t>(scan.digits.fraction.size());
-    if (scale >= kScaleBound) {
-        reading.value = std::copysign(std::numeric_limits<double>::infinity(), sign);
-    } else if (scale > -kScaleBound) {
-        reading = NearestDouble(scan.digits, first, scale);
-        reading.value = std::copysign(reading.value, sign);
+DecimalReading ReadDecimal(std::string_view text) {
+    using Kind = DecimalReading::Kind;
+    const Scan scan = ScanText(text);
+    const ScannedDecimal decimal = DecimalOf(scan);
+    DecimalReading reading;
+    reading.kind = decimal.kind;
+    reading.negative = decimal.negative;
+    reading.scale = decimal.scale;
+    // A finite decimal beyond the double range does not read as a number.
+    if (decimal.kind == Kind::Finite && NumberOf(scan, decimal).overflow)
+        reading.kind = Kind::Overflow;
+    if (reading.kind != Kind::Finite) {
+        reading.scale = 0;
+        return reading;
     }
-    reading.wellFormed = true;
+    const Digits& digits = scan.digits;
+    reading.digits.reserve(scan.significant);
+    for (size_t i = scan.leadingZeros; i < digits.Count(); ++i)
+        reading.digits.push_back(digits.At(i));
     return reading;
 }
 

@@ -15,30 +15,7 @@ namespace {
 constexpr int kMaxWidth = 255;
 constexpr int kMaxDecimals = 216;
 // From this magnitude on, numbers are written in exponent form.
-const double kExponentFormFrom = std::ldexp(1.0, 120);
-
-// A decimal digit string with the count of digits before the point.
-struct DecimalDigits {
-    std::string digits;
-    int intLength = 0;
-
-    // Rounds half up so that `keep` digits remain; a carry out of the leading
-    // digit adds a digit in front.
-    void RoundHalfUpTo(size_t keep) {
-        if (keep >= digits.size()) return;
-        const bool up = digits[keep] >= '5';
-        digits.resize(keep);
-        if (!up) return;
-        size_t i = keep;
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i > 0) {
-            ++digits[i - 1];
-        } else {
-            digits.insert(digits.begin(), '1');
-            ++intLength;
-        }
-    }
-};
+const double kExponentFormFrom = std::ldexp(1.0, kExponentFormBits);
 
 // The magnitude at 18 significant digits, or at 17 decimal places below 10.
 DecimalDigits MagnitudeDigits(double magnitude) {
@@ -67,9 +44,32 @@ DecimalDigits MagnitudeDigits(double magnitude) {
     return d;
 }
 
-std::string FixedText(double value, int decimals) {
-    DecimalDigits d = MagnitudeDigits(std::fabs(value));
-    // Both are small: at most 309 integer digits and 216 decimals.
+}  // namespace
+
+void DecimalDigits::RoundHalfUpTo(size_t keep) {
+    if (keep >= digits.size()) return;
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (!up) return;
+    size_t i = keep;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
+    } else {
+        digits.insert(digits.begin(), '1');
+        ++intLength;
+    }
+}
+
+int ExponentFormDigits(int width) { return std::clamp(width - 8, 2, 18); }
+
+std::string FixedNotation(bool negative, DecimalDigits d, int decimals) {
+    if (d.intLength < 1) {  // 0.0012 as "12" and -2: the zeros in front first
+        d.digits.insert(0, static_cast<size_t>(1 - d.intLength), '0');
+        d.intLength = 1;
+    }
+    // Both are small: at most 309 integer digits and 216 decimals from a
+    // double, a few thousand from an exact value.
     const size_t keep = static_cast<size_t>(d.intLength) + static_cast<size_t>(decimals);
     if (keep < d.digits.size())
         d.RoundHalfUpTo(keep);
@@ -78,7 +78,7 @@ std::string FixedText(double value, int decimals) {
     const std::string_view all(d.digits);
     std::string_view whole = all.substr(0, static_cast<size_t>(d.intLength));
     while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
-    std::string text = std::signbit(value) ? "-" : "";
+    std::string text = negative ? "-" : "";
     text.append(whole);
     if (decimals > 0) {
         text.push_back('.');
@@ -87,28 +87,28 @@ std::string FixedText(double value, int decimals) {
     return text;
 }
 
-std::string ExponentText(double value, int width) {
-    const int significant = std::clamp(width - 8, 2, 18);
-    DecimalDigits d = MagnitudeDigits(std::fabs(value));
+std::string ExponentNotation(bool negative, DecimalDigits d, int significant) {
     int exp10 = d.intLength - 1;
-    d.RoundHalfUpTo(static_cast<size_t>(significant));
-    if (d.digits.size() > static_cast<size_t>(significant)) {  // carried to 10
+    const auto keep = static_cast<size_t>(std::max(significant, 1));
+    if (d.digits.size() < keep) d.digits.append(keep - d.digits.size(), '0');
+    d.RoundHalfUpTo(keep);
+    if (d.digits.size() > keep) {  // carried to 10
         d.digits.pop_back();
         ++exp10;
     }
-    std::string text(1, std::signbit(value) ? '-' : ' ');
+    std::string text = negative ? "-" : "";
     text.push_back(d.digits[0]);
-    text.push_back('.');
-    text.append(d.digits, 1);
-    char exp[8];
-    const auto end = std::to_chars(exp, exp + sizeof exp, exp10).ptr;
-    text.append("E+");
-    text.append(static_cast<size_t>(4 - (end - exp)), '0');
+    if (keep > 1) {
+        text.push_back('.');
+        text.append(d.digits, 1);
+    }
+    char exp[16];
+    const auto end = std::to_chars(exp, exp + sizeof exp, exp10 < 0 ? -exp10 : exp10).ptr;
+    text.append(exp10 < 0 ? "E-" : "E+");
+    if (end - exp < 4) text.append(static_cast<size_t>(4 - (end - exp)), '0');
     text.append(exp, end);
     return text;
 }
-
-}  // namespace
 
 std::string NumberToText(double value, int width, int decimals) {
     width = std::clamp(width, 0, kMaxWidth);
@@ -119,9 +119,11 @@ std::string NumberToText(double value, int width, int decimals) {
     else if (std::isinf(value))
         text = value > 0 ? "+Inf" : "-Inf";
     else if (std::fabs(value) < kExponentFormFrom)
-        text = FixedText(value, decimals);
-    else
-        text = ExponentText(value, width);
+        text = FixedNotation(std::signbit(value), MagnitudeDigits(std::fabs(value)), decimals);
+    else  // a positive value gets a blank in place of the sign
+        text = (std::signbit(value) ? "" : " ") +
+               ExponentNotation(std::signbit(value), MagnitudeDigits(std::fabs(value)),
+                                ExponentFormDigits(width));
     if (text.size() < static_cast<size_t>(width))
         text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
     return text;
@@ -130,9 +132,35 @@ std::string NumberToText(double value, int width, int decimals) {
 std::string ShortestNumberText(double value) {
     if (std::isnan(value)) return "Nan";
     if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+    // The fewest significant digits that read back as the value, in
+    // exponent form; the plain form where it is no longer.  A large integer
+    // is not written with the digits of its binary value: 2^60 is
+    // 1152921504606847000, not 1152921504606846976.
     char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    const std::string scientific(buf, end);
+    const size_t e = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (scientific[i] != '.') digits.push_back(scientific[i]);
+    int exp10 = 0;
+    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
+                    scientific.data() + scientific.size(), exp10);
+    std::string plain = negative ? "-" : "";
+    if (exp10 < 0) {
+        plain += "0.";
+        plain.append(static_cast<size_t>(-exp10 - 1), '0');
+        plain += digits;
+    } else if (static_cast<size_t>(exp10) + 1 >= digits.size()) {
+        plain += digits;
+        plain.append(static_cast<size_t>(exp10) + 1 - digits.size(), '0');
+    } else {
+        plain += digits.substr(0, static_cast<size_t>(exp10) + 1);
+        plain += '.';
+        plain += digits.substr(static_cast<size_t>(exp10) + 1);
+    }
+    return plain.size() <= scientific.size() ? plain : scientific;
 }
 
 }  // namespace vektoria

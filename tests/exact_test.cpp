@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@ EquationStore StoreOf(const std::vector<std::vector<double>>& rows) {
     return store;
 }
 
+TextSystem Views(const std::vector<std::vector<std::string>>& rows) {
+    TextSystem system;
+    for (const auto& row : rows) system.emplace_back(row.begin(), row.end());
+    return system;
+}
+
 const char* OutcomeName(ExactOutcome outcome) {
     switch (outcome) {
         case ExactOutcome::Unique:
@@ -50,91 +58,211 @@ const char* OutcomeName(ExactOutcome outcome) {
             return "Infinite";
         case ExactOutcome::NotCheckable:
             return "NotCheckable";
+        case ExactOutcome::TooLong:
+            return "TooLong";
     }
     return "?";
 }
 
-struct StoreCase {
+struct TypedCase {
     const char* name;
-    std::vector<std::vector<double>> rows;
+    std::vector<std::vector<std::string>> rows;  // the texts: coefficients, then the constant
     ExactOutcome outcome;
-    std::vector<const char*> values;  // the exact rationals, for a unique solution
-    std::vector<const char*> texts;   // and each rounded to four decimals
+    std::vector<std::string> values;  // the exact rationals, for a unique solution
+    std::vector<std::string> texts;   // each as a result of its size is written
 };
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-const StoreCase kStoreCases[] = {
+const TypedCase kTypedCases[] = {
     {"TextbookWithAZeroPivotOnTheWay",
-     {{-6, -9, -1, 6}, {4, 6, 0, 6}, {9, 9, 3, -4}},
+     {{"-6", "-9", "-1", "6"}, {"4", "6", "0", "6"}, {"9", "9", "3", "-4"}},
      ExactOutcome::Unique,
      {"32/3", "-55/9", "-15"},
      {"10.6667", "-6.1111", "-15.0000"}},
     {"TinyPivot",
-     {{1e-20, 1, 1}, {1, 1, 2}},
+     {{"1e-20", "1", "1"}, {"1", "1", "2"}},
      ExactOutcome::Unique,
      {"100000000000000000000/99999999999999999999", "99999999999999999998/99999999999999999999"},
      {"1.0000", "1.0000"}},
+    // More digits than a double holds: the typed system, not the stored one.
+    {"SixteenDecimalsMakeItSolvable",
+     {{"1", "1", "2"}, {"1", "1.0000000000000001", "3"}},
+     ExactOutcome::Unique,
+     {"-9999999999999998", "10000000000000000"},
+     {"-9999999999999998.0000", "10000000000000000.0000"}},
+    {"NineteenDecimalsMakeItUnique",
+     {{"1", "1", "2"}, {"1", "1.0000000000000000001", "2.0000000000000000001"}},
+     ExactOutcome::Unique,
+     {"1", "1"},
+     {"1.0000", "1.0000"}},
+    {"SeventeenDigitConstant",
+     {{"1", "0", "12345678901234567"}, {"0", "1", "1"}},
+     ExactOutcome::Unique,
+     {"12345678901234567", "1"},
+     {"12345678901234567.0000", "1.0000"}},
+    {"NineteenDigitConstant",
+     {{"1", "0", "1152921504606846980"}, {"0", "1", "1"}},
+     ExactOutcome::Unique,
+     {"1152921504606846980", "1"},
+     {"1152921504606846980.0000", "1.0000"}},
+    // Below the smallest subnormal a text still has its value.
+    {"TenToTheMinus400",
+     {{"1e-400", "0", "1"}, {"0", "1", "1"}},
+     ExactOutcome::Unique,
+     {"1" + std::string(400, '0'), "1"},
+     {"1.0E+0400", "1.0000"}},
+    // A text read in part counts as what was read; an empty cell is 0.
+    {"PartlyRead",
+     {{"1,5", "", "-12 "}, {"", "2.5e", "1.5 "}},
+     ExactOutcome::Unique,
+     {"12", "3/5"},
+     {"12.0000", "0.6000"}},
     {"DecimalsThatContradict",
-     {{0.1, 0.2, 0.3, 1}, {0.4, 0.5, 0.6, 2}, {0.7, 0.8, 0.9, 3.1}},
+     {{"0.1", "0.2", "0.3", "1"}, {"0.4", "0.5", "0.6", "2"}, {"0.7", "0.8", "0.9", "3.1"}},
      ExactOutcome::NoSolution,
      {},
      {}},
     {"DecimalsWithAPlaneOfSolutions",
-     {{0.1, 0.2, 0.3, 1}, {0.4, 0.5, 0.6, 2}, {0.7, 0.8, 0.9, 3}},
+     {{"0.1", "0.2", "0.3", "1"}, {"0.4", "0.5", "0.6", "2"}, {"0.7", "0.8", "0.9", "3"}},
      ExactOutcome::Infinite,
      {},
      {}},
     {"RowsInTheWrongOrder",
-     {{0, 1, 2}, {1, 0, 3}},
+     {{"0", "1", "2"}, {"1", "0", "3"}},
      ExactOutcome::Unique,
      {"3", "2"},
      {"3.0000", "2.0000"}},
-    {"SingularWithSolutions", {{1, 2, 3}, {2, 4, 6}}, ExactOutcome::Infinite, {}, {}},
-    {"SingularWithout", {{1, 2, 3}, {2, 4, 7}}, ExactOutcome::NoSolution, {}, {}},
-    {"ZeroColumnWithSolutions", {{0, 1, 2}, {0, 2, 4}}, ExactOutcome::Infinite, {}, {}},
-    {"ZeroColumnWithout", {{0, 1, 2}, {0, 2, 5}}, ExactOutcome::NoSolution, {}, {}},
+    {"SingularWithSolutions", {{"1", "2", "3"}, {"2", "4", "6"}}, ExactOutcome::Infinite, {}, {}},
+    {"SingularWithout", {{"1", "2", "3"}, {"2", "4", "7"}}, ExactOutcome::NoSolution, {}, {}},
+    {"ZeroColumnWithSolutions", {{"0", "1", "2"}, {"0", "2", "4"}}, ExactOutcome::Infinite, {}, {}},
+    {"ZeroColumnWithout", {{"0", "1", "2"}, {"0", "2", "5"}}, ExactOutcome::NoSolution, {}, {}},
     {"NegativeZeroConstant",
-     {{1, 0, -0.0}, {0, 1, 1}},
+     {{"1", "0", "-0"}, {"0", "1", "1"}},
      ExactOutcome::Unique,
      {"0", "1"},
      {"0.0000", "1.0000"}},
     {"Demo",
-     {{1, 1, 1, 3}, {2, -3, -1, 2}, {4, -5, -1, 1}},
+     {{"1", "1", "1", "3"}, {"2", "-3", "-1", "2"}, {"4", "-5", "-1", "1"}},
      ExactOutcome::Unique,
      {"6", "13/2", "-19/2"},
      {"6.0000", "6.5000", "-9.5000"}},
-    {"InfiniteCoefficient", {{kInf, 1, 1}, {1, 1, 2}}, ExactOutcome::NotCheckable, {}, {}},
-    {"InfiniteConstant", {{1, 0, 1}, {0, 1, -kInf}}, ExactOutcome::NotCheckable, {}, {}},
+    {"BeyondAnyDouble",
+     {{"1e-10", "0", "1e308"}, {"0", "1", "1"}},
+     ExactOutcome::Unique,
+     {"1" + std::string(318, '0'), "1"},
+     {"1.0E+0318", "1.0000"}},
+    {"InfiniteCoefficient",
+     {{"1e5120", "1", "1"}, {"1", "1", "2"}},
+     ExactOutcome::NotCheckable,
+     {},
+     {}},
+    {"InfiniteConstant",
+     {{"1", "0", "1"}, {"0", "1", "-1e9999"}},
+     ExactOutcome::NotCheckable,
+     {},
+     {}},
+    {"OverflowingText", {{"1e400", "0", "1"}, {"0", "1", "1"}}, ExactOutcome::NotCheckable, {}, {}},
 };
 
-class ExactStore : public testing::TestWithParam<StoreCase> {};
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(ExactStore, GivesTheVerdictTheRationalsAndTheirTexts) {
-    const StoreCase& c = GetParam();
-    const EquationStore store = StoreOf(c.rows);
-    const EquationStore before = store;
-    const ExactSolution exact = SolveExactly(store);
-    EXPECT_EQ(std::memcmp(&store, &before, sizeof store), 0) << "the store is never changed";
+class ExactTyped : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(ExactTyped, GivesTheVerdictTheRationalsAndTheirTexts) {
+    const TypedCase& c = GetParam();
+    const ExactSolution exact = SolveTyped(Views(c.rows));
     ASSERT_STREQ(OutcomeName(exact.outcome), OutcomeName(c.outcome));
     ASSERT_EQ(exact.values.size(), c.values.size());
     for (size_t i = 0; i < c.values.size(); ++i) {
-        EXPECT_EQ(exact.values[i], Q(c.values[i])) << i;
-        EXPECT_EQ(ExactFixedText(exact.values[i], 4), c.texts[i]) << i;
+        EXPECT_EQ(exact.values[i], Q(c.values[i].c_str())) << i;
+        EXPECT_EQ(ExactResultText(exact.values[i]), c.texts[i]) << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExactStore, testing::ValuesIn(kStoreCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ExactTyped, testing::ValuesIn(kTypedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ExactStore, OnlyASquareStoreIsChecked) {
-    EquationStore store = StoreOf({{1, 2, 3}, {4, 5, 6}});
-    store.LastCol = 2;
-    EXPECT_EQ(SolveExactly(store).outcome, ExactOutcome::NotCheckable);
-    store.LastRow = store.LastCol = -1;  // nothing in use: nothing to find
-    const ExactSolution none = SolveExactly(store);
+TEST(ExactTyped, OnlyASquareSystemIsChecked) {
+    EXPECT_EQ(SolveTyped(Views({{"1", "2"}, {"3", "4"}})).outcome, ExactOutcome::NotCheckable);
+    const ExactSolution none = SolveTyped({});
     EXPECT_EQ(none.outcome, ExactOutcome::Unique);
     EXPECT_TRUE(none.values.empty());
+}
+
+// The stored system: each double's own binary value, which the solve
+// computes with.  The typed system above that a 17th digit makes solvable
+// is singular as stored.
+TEST(ExactStored, TakesTheDoublesAsTheyAre) {
+    const EquationStore typedOne = StoreOf({{1, 1, 2}, {1, 1.0000000000000001, 3}});
+    const EquationStore before = typedOne;
+    EXPECT_EQ(SolveStored(typedOne).outcome, ExactOutcome::NoSolution);
+    EXPECT_EQ(std::memcmp(&typedOne, &before, sizeof typedOne), 0) << "the store is never changed";
+    // One tenth as stored is not one tenth: 0.1 x = 0.1 has x = 1 all the same.
+    const ExactSolution tenth = SolveStored(StoreOf({{0.1, 0.3}}));
+    ASSERT_EQ(tenth.outcome, ExactOutcome::Unique);
+    EXPECT_EQ(tenth.values[0], mpq_class(0.3) / mpq_class(0.1));
+    EXPECT_NE(tenth.values[0], 3);
+    EXPECT_EQ(SolveStored(StoreOf({{kInf, 1, 1}, {1, 1, 2}})).outcome, ExactOutcome::NotCheckable);
+    EquationStore notSquare = StoreOf({{1, 2, 3}, {4, 5, 6}});
+    notSquare.LastCol = 2;
+    EXPECT_EQ(SolveStored(notSquare).outcome, ExactOutcome::NotCheckable);
+}
+
+struct ReadingCase {
+    std::string text;
+    std::optional<std::string> exact;  // as GMP writes a rational; nothing: no exact value
+};
+
+TEST(ExactReading, IsTheDecimalTheTextReadsAs) {
+    const ReadingCase cases[] = {
+        {"0.1", "1/10"},
+        {"-2.25", "-9/4"},
+        {"1.0000000000000001", "10000000000000001/10000000000000000"},
+        {"1e-400", "1/1" + std::string(400, '0')},
+        {"-1e-5120", "0"},
+        {"1,5", "1"},
+        {"-12 ", "12"},
+        {"", "0"},
+        {"1e5120", std::nullopt},
+        {"-1e5120", std::nullopt},
+        {"1e400", std::nullopt},
+        {std::string(5000, '9'), std::nullopt},
+    };
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const std::optional<mpq_class> q = ExactReading(c.text);
+        ASSERT_EQ(q.has_value(), c.exact.has_value());
+        if (q) {
+            EXPECT_EQ(q->get_str(), *c.exact);
+        }
+    }
+}
+
+// Digits a user would never type take the check longer than a window may
+// wait: such a system says so instead of holding the window.
+TEST(ExactWorkBound, LongDigitsAreNotCheckedShortOnesAre) {
+    std::mt19937_64 random(4000);
+    const auto system = [&](size_t digits) {
+        std::uniform_int_distribution<int> digit(0, 9);
+        std::vector<std::vector<std::string>> rows(10);
+        for (auto& row : rows) {
+            for (int c = 0; c <= 10; ++c) {
+                std::string text = "0.";
+                for (size_t i = 0; i < digits; ++i)
+                    text.push_back(static_cast<char>('0' + digit(random)));
+                text += c == static_cast<int>(&row - &rows[0]) ? "e3" : "";  // a strong diagonal
+                row.push_back(text);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(SolveTyped(Views(system(4000))).outcome, ExactOutcome::TooLong);
+    EXPECT_EQ(SolveTyped(Views(system(17))).outcome, ExactOutcome::Unique);
+    // The same bound decides whatever the system: a smaller one stops even
+    // the short digits, a larger one lets the long ones through.
+    EXPECT_EQ(SolveTyped(Views(system(17)), 100).outcome, ExactOutcome::TooLong);
+    EXPECT_EQ(SolveTyped(Views(system(300)), kExactWorkBound * 1000).outcome, ExactOutcome::Unique);
 }
 
 // Hilbert matrices, the classic trap for floating point: with the first
@@ -221,32 +349,6 @@ TEST(ExactProperty, SolutionsSatisfyEveryEquationAndSingularityMatchesTheDetermi
     EXPECT_GT(singular, 50);
 }
 
-struct DecimalCase {
-    double value;
-    const char* exact;
-};
-
-TEST(DecimalValue, IsTheValueOfTheShortestText) {
-    const DecimalCase cases[] = {
-        {0.1, "1/10"},
-        {1e-20, "1/100000000000000000000"},
-        {1.5, "3/2"},
-        {-2.25, "-9/4"},
-        {-0.0, "0"},
-        {1e22, "10000000000000000000000"},
-        {123456.789, "123456789/1000"},
-        {0.3, "3/10"},
-    };
-    for (const DecimalCase& c : cases) EXPECT_EQ(*DecimalValue(c.value), Q(c.exact)) << c.value;
-    // The extremes: the smallest subnormal and the largest double.
-    EXPECT_EQ(*DecimalValue(5e-324), Q(("5/1" + std::string(324, '0')).c_str()));
-    EXPECT_EQ(*DecimalValue(std::numeric_limits<double>::max()),
-              mpq_class(mpz_class("17976931348623157" + std::string(292, '0'))));
-    EXPECT_FALSE(DecimalValue(kInf).has_value());
-    EXPECT_FALSE(DecimalValue(-kInf).has_value());
-    EXPECT_FALSE(DecimalValue(std::numeric_limits<double>::quiet_NaN()).has_value());
-}
-
 struct TextCase {
     const char* value;
     const char* fixed;     // four decimals
@@ -276,6 +378,49 @@ TEST(ExactText, RoundsHalfAwayFromZero) {
     EXPECT_EQ(ExactFixedText(Q("-5/2"), 0), "-3");
 }
 
+// Every exact value is written as a result of its size would be: four
+// decimals below 2^120, the results' exponent form from there on.
+TEST(ExactText, ResultTextChangesFormAtTwoToThe120) {
+    const mpz_class two120 = mpz_class(1) << 120;
+    const struct {
+        mpq_class value;
+        const char* text;
+    } cases[] = {
+        {mpq_class(two120 - 1), "1329227995784915872903807060280344575.0000"},
+        {mpq_class(two120) - mpq_class(1, 3), "1329227995784915872903807060280344575.6667"},
+        {mpq_class(two120), "1.3E+0036"},
+        {mpq_class(-two120), "-1.3E+0036"},
+        {mpq_class(mpz_class("996" + std::string(34, '0'))), "1.0E+0037"},
+        {mpq_class(mpz_class("1" + std::string(318, '0'))), "1.0E+0318"},
+        {mpq_class(mpz_class("-95" + std::string(300, '0'))), "-9.5E+0301"},
+        {mpq_class(mpz_class("995" + std::string(300, '0'))), "1.0E+0303"},
+        {Q("17/20"), "0.8500"},
+        {Q("-1/3"), "-0.3333"},
+        {Q("-1/1000000000"), "-0.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.get_str());
+        EXPECT_EQ(ExactResultText(c.value), c.text);
+    }
+}
+
+TEST(ExactText, FractionsOfShortDenominatorsOnly) {
+    const struct {
+        const char* value;
+        const char* fraction;
+    } cases[] = {
+        {"13/2", "13/2"},
+        {"-32/3", "-32/3"},
+        {"1/999999", "1/999999"},
+        {"1/1000000", ""},
+        {"7", ""},
+        {"0", ""},
+        {"-19/2", "-19/2"},
+        {"123456789/1024", "123456789/1024"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FractionText(Q(c.value)), c.fraction) << c.value;
+}
+
 TEST(ExactText, TakesTheFormOfTheShownText) {
     EXPECT_EQ(ExactAsShown(Q("32/3"), "9.5000"), "10.6667");
     EXPECT_EQ(ExactAsShown(Q("32/3"), " 1.0E+0037"), "1.1E+0001");
@@ -288,7 +433,7 @@ TEST(ExactText, TakesTheFormOfTheShownText) {
     EXPECT_FALSE(SameShownNumber("1.0000", "1.00000"));
 }
 
-// The value of a result's shortest text, written as the results grid
+// The exact value of a result, written as the results grid
 // writes the result itself, gives the same text: halves of the last place
 // (exact in a double) and exponent form included.
 TEST(ExactText, AgreesWithTheResultsTextOnExactDoubles) {
@@ -300,7 +445,7 @@ TEST(ExactText, AgreesWithTheResultsTextOnExactDoubles) {
              {std::ldexp(static_cast<double>(k), -5), std::ldexp(static_cast<double>(k), 120)}) {
             if (value == 0.0) continue;
             const std::string shown = NumberToText(value, 5, 4);
-            ASSERT_TRUE(SameShownNumber(ExactAsShown(*DecimalValue(value), shown), shown)) << shown;
+            ASSERT_TRUE(SameShownNumber(ExactAsShown(mpq_class(value), shown), shown)) << shown;
         }
     }
 }

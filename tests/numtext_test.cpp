@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "fparith/arith_fault.h"
 #include "tests/support.h"
@@ -210,7 +215,125 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortestCase{"SeventeenDigits", 0.30000000000000004, "0.30000000000000004"},
                     ShortestCase{"Subnormal", 4.9e-324, "5e-324"},
                     ShortestCase{"Largest", DBL_MAX, "1.7976931348623157e+308"},
-                    ShortestCase{"Infinity", kInf, "+Inf"}),
+                    ShortestCase{"Infinity", kInf, "+Inf"},
+                    // Integers from 2^53 on: the fewest digits, not those
+                    // of the binary value.
+                    ShortestCase{"TwoToThe53", 0x1p53, "9007199254740992"},
+                    ShortestCase{"TwoToThe60", 0x1p60, "1152921504606847000"},
+                    ShortestCase{"TwoToThe64", 0x1p64, "18446744073709552000"},
+                    ShortestCase{"MinusTwoToThe60", -0x1p60, "-1152921504606847000"},
+                    ShortestCase{"TenToThe22", 1e22, "1e+22"},
+                    ShortestCase{"TenToThe23", 1e23, "1e+23"},
+                    ShortestCase{"Small", 1.5e-7, "1.5e-07"},
+                    ShortestCase{"SmallPlain", 0.00012, "0.00012"}),
+    test::CaseName{});
+
+// The count of significant digits of a text in the program's notation.
+size_t SignificantDigits(const std::string& text) {
+    const std::string mantissa = text.substr(0, text.find('e'));
+    std::string digits;
+    for (char ch : mantissa)
+        if (std::isdigit(static_cast<unsigned char>(ch))) digits.push_back(ch);
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return 1;
+    digits.erase(0, first);
+    // Trailing zeros of an integer written in full are no digits of its own.
+    if (mantissa.find('.') == std::string::npos) digits.erase(digits.find_last_not_of('0') + 1);
+    return digits.size();
+}
+
+// The fewest significant digits any decimal needs to read back as `value`,
+// found by trying every count: at each, the decimals nearest to the value
+// from below and from above.
+size_t FewestDigits(double value) {
+    for (int digits = 1; digits <= 17; ++digits) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
+        const std::string text(buf);
+        const size_t e = text.find('e');
+        std::string mantissa = text.substr(0, e);
+        mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+        const long long m = std::stoll(mantissa);
+        const int exp10 = std::stoi(text.substr(e + 1)) - (digits - 1);
+        for (long long candidate : {m - 1, m, m + 1}) {
+            const std::string tried = std::to_string(candidate) + "e" + std::to_string(exp10);
+            if (std::strtod(tried.c_str(), nullptr) == value) return static_cast<size_t>(digits);
+        }
+    }
+    return 17;
+}
+
+TEST(ShortestText, HasTheFewestDigitsOfAnyTextThatReadsBack) {
+    std::mt19937_64 random(53);
+    std::uniform_int_distribution<uint64_t> bits(0, 0x7FEFFFFFFFFFFFFFULL);
+    std::vector<double> values{0x1p53, 0x1p60, 0x1p64, 1e22, 1e23, DBL_MAX, 4.9e-324, 0.1, 1e-7};
+    for (int i = 0; i < 300; ++i) values.push_back(std::bit_cast<double>(bits(random)));
+    std::uniform_int_distribution<long long> integers(1, 1LL << 62);
+    for (int i = 0; i < 100; ++i) values.push_back(static_cast<double>(integers(random)));
+    for (double value : values) {
+        for (double v : {value, -value}) {
+            const std::string text = ShortestNumberText(v);
+            ASSERT_EQ(Bits(TextToNumber(text)), Bits(v)) << text;
+            EXPECT_EQ(SignificantDigits(text), FewestDigits(v)) << text;
+        }
+    }
+}
+
+struct DecimalCase {
+    const char* name;
+    std::string text;
+    DecimalReading::Kind kind;
+    bool negative;
+    const char* digits;
+    int64_t scale;
+};
+
+using Kind = DecimalReading::Kind;
+
+void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
+
+// The decimal of a text is what the reading takes, before any rounding.
+class DecimalOfText : public testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalOfText, IsWhatTheReadingTakes) {
+    const DecimalCase& c = GetParam();
+    const DecimalReading d = ReadDecimal(c.text);
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(d.negative, c.negative);
+    EXPECT_EQ(d.digits, c.digits);
+    EXPECT_EQ(d.scale, c.scale);
+    // The number the text reads as agrees with the decimal: the same kind
+    // and the same sign.
+    const NumberReading number = ReadNumber(c.text);
+    EXPECT_EQ(number.overflow, c.kind == Kind::Overflow);
+    if (!number.overflow) {
+        EXPECT_EQ(std::isinf(number.value), c.kind == Kind::Infinite);
+        EXPECT_EQ(std::signbit(number.value), c.negative);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalOfText,
+    testing::Values(
+        DecimalCase{"Integer", "12", Kind::Finite, false, "12", 0},
+        DecimalCase{"MoreDigitsThanADouble", "1.0000000000000001", Kind::Finite, false,
+                    "10000000000000001", -16},
+        DecimalCase{"LeadingZerosAndExponent", "  -007.50e3", Kind::Finite, true, "750", 1},
+        DecimalCase{"BelowTheSubnormals", "1e-400", Kind::Finite, false, "1", -400},
+        DecimalCase{"ScaleBeyondTheLowerBound", "-1e-5120", Kind::Zero, true, "", 0},
+        DecimalCase{"ScaleBeyondTheUpperBound", "1e5120", Kind::Infinite, false, "", 0},
+        DecimalCase{"ZeroAtAnyScale", "0e5120", Kind::Zero, false, "", 0},
+        DecimalCase{"NegativeZero", "-0.000", Kind::Zero, true, "", 0},
+        DecimalCase{"BeyondTheDoubles", "1e400", Kind::Overflow, false, "", 0},
+        DecimalCase{"DecimalComma", "-1,5", Kind::Finite, false, "1", 0},
+        DecimalCase{"TrailingBlank", "1.5 ", Kind::Finite, false, "15", 0},
+        DecimalCase{"BrokenExponent", "2.5e", Kind::Finite, false, "25", 0},
+        DecimalCase{"Empty", "", Kind::Zero, false, "", 0},
+        DecimalCase{"Letters", "abc", Kind::Zero, false, "", 0},
+        DecimalCase{"EndsAtNul", "12\0"s + "34", Kind::Finite, false, "12", 0},
+        DecimalCase{"TooManyDigits", std::string(5000, '1'), Kind::Overflow, false, "", 0},
+        DecimalCase{"LongButFine", "0." + std::string(40000, '0') + "5e40002", Kind::Finite, false,
+                    "5", 1}),
     test::CaseName{});
 
 TEST(TextToNumber, DigitIntegerLimitLiesAtTheExtendedRange) {

@@ -191,9 +191,10 @@ void GridCell::ShowFromStart() {
     setCursorPosition(0);
 }
 
-void GridCell::SetMark(const QString& why) {
-    if (why == mark_) return;
+void GridCell::SetMark(const QString& why, bool tinted) {
+    if (why == mark_ && tinted == tinted_) return;
     mark_ = why;
+    tinted_ = tinted;
     setToolTip(why);
     Recolour();
     grid_.update(geometry().adjusted(-1, -1, 1, 1));  // the lines around it
@@ -214,13 +215,13 @@ void GridCell::SetPlainPalette(const QPalette& palette) {
 // The tint of a mark and the grey of an old result, each kept apart from
 // the background it is drawn on.
 void GridCell::Recolour() {
-    if (mark_.isEmpty() && !faded_) {
+    if (!Marked() && !faded_) {
         setPalette(plain_);
         return;
     }
     QPalette pal = plain_.resolve(grid_.palette());
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        if (!mark_.isEmpty()) {
+        if (Marked()) {
             pal.setColor(group, QPalette::Base, MarkTint());
             pal.setColor(group, QPalette::Text, MarkText());
         }

@@ -43,8 +43,10 @@ class GridCell : public QLineEdit {
     void ShowFromStart();
     // A cell whose text is not read whole as a number is tinted, and its
     // tooltip says what it counts as; an empty `why` takes the mark away.
-    void SetMark(const QString& why);
-    bool Marked() const { return !mark_.isEmpty(); }
+    // An untinted mark is a tooltip alone: something more to know about a
+    // cell that is right as it stands.
+    void SetMark(const QString& why, bool tinted = true);
+    bool Marked() const { return tinted_ && !mark_.isEmpty(); }
     QString Mark() const { return mark_; }
     // Greys the text: a result that no longer belongs to the system beside it.
     void SetFaded(bool faded);
@@ -91,6 +93,7 @@ class GridCell : public QLineEdit {
     bool pressEntered_ = false;  // a click made the cell current: select, no drag
     QString mark_;
     bool faded_ = false;
+    bool tinted_ = true;
     QPalette plain_;  // nothing set: the grid's colours
 };
 
