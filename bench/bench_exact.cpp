@@ -46,13 +46,15 @@ std::string Decimal(std::mt19937_64& random, int digits, int low, int high) {
     return text + "e" + std::to_string(exponent(random));
 }
 
-enum class Kind { ShortDecimals, Hardest, LongDigits };
+enum class Kind { ShortDecimals, Hardest, LongDigits, LongestChecked };
 
 // 10 x 10 systems: short decimals ("-1234.56", "0.5"), the hardest that a
-// user types (17 digits, 1e-300 to 1e300), or 4000 digits in every cell.
+// user types (17 digits, 1e-300 to 1e300), 4000 digits in every cell, or
+// the longest digits the check still takes (1000).
 std::vector<Texts> Systems(Kind kind) {
     std::mt19937_64 random(static_cast<unsigned>(kind) + 6);
-    std::vector<Texts> systems(kind == Kind::LongDigits ? 4 : kSystems);
+    const bool long_ = kind == Kind::LongDigits || kind == Kind::LongestChecked;
+    std::vector<Texts> systems(long_ ? 4 : kSystems);
     for (Texts& s : systems) {
         s.assign(10, {});
         for (auto& row : s) {
@@ -66,6 +68,9 @@ std::vector<Texts> Systems(Kind kind) {
                         break;
                     case Kind::LongDigits:
                         row.push_back(Decimal(random, 4000, -5, 5));
+                        break;
+                    case Kind::LongestChecked:
+                        row.push_back(Decimal(random, 1000, -5, 5));
                         break;
                 }
             }
@@ -95,8 +100,9 @@ void BM_Exact10(benchmark::State& state) {
         benchmark::DoNotOptimize(exact);
     }
 }
-// 0: decimals of up to six digits; 1: the hardest; 2: 4000 digits.
-BENCHMARK(BM_Exact10)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// 0: decimals of up to six digits; 1: the hardest; 2: 4000 digits; 3: the
+// longest still checked.
+BENCHMARK(BM_Exact10)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // "Löse >" on 10 x 10 systems: the texts in the grids as a file leaves
 // them (rows and columns beyond the sixth too), the numbers beyond the
@@ -172,6 +178,8 @@ int main(int argc, char** argv) {
     PrintGoal(reporter, "BM_Exact10/1", "exact check, 10 x 10 of 17 digits, 1e-300 to 1e300",
               50000);
     PrintGoal(reporter, "BM_Exact10/2", "exact check, 10 x 10 of 4000 digits", 50000);
+    PrintGoal(reporter, "BM_Exact10/3", "exact check, 10 x 10 of 1000 digits (the longest checked)",
+              50000);
     PrintGoal(reporter, "BM_SolveThroughWindowChecked",
               "Solve through the window with the check, 10 x 10 of decimals", 2000);
     PrintGoal(reporter, "BM_SolveThroughWindowLongDigits",
