@@ -59,11 +59,11 @@ class WindowSolverView : public SolverView {
         Dialogs().ShowMessage(QString::fromStdString(text));
     }
 
-    // The store as the solve found it goes to the exact check, unless the
-    // solver refused the system's extents.
-    void Done(const EquationStore& entered, SolveEnd end) const {
+    // The store and the texts as the solve found them go to the exact
+    // check, unless the solver refused the system's extents.
+    void Done(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end) const {
         if (refused_) return;
-        CheckSolve(entered, end, firstShown_, lastShown_);
+        CheckSolve(entered, typed, end, firstShown_, lastShown_);
     }
 
   private:
@@ -264,18 +264,19 @@ void TForm1::Button1Click() {
     Run([] {
         ReadGrids();
         const EquationStore entered = Store;
+        const SolvedTexts typed = InputTexts();
         WindowSolverView view;
         try {
             SolveSystem(Store, view);
         } catch (const ArithFault& fault) {
             const bool zeroPivot = fault.Kind() == ArithKind::DivisionByZero;
-            view.Done(entered, zeroPivot ? SolveEnd::DivisionByZero : SolveEnd::OtherFault);
+            view.Done(entered, typed, zeroPivot ? SolveEnd::DivisionByZero : SolveEnd::OtherFault);
             throw;
         } catch (...) {
-            view.Done(entered, SolveEnd::OtherFault);
+            view.Done(entered, typed, SolveEnd::OtherFault);
             throw;
         }
-        view.Done(entered, SolveEnd::Solved);
+        view.Done(entered, typed, SolveEnd::Solved);
     });
 }
 

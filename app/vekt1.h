@@ -118,9 +118,18 @@ void ShowNotice();
 void CopyResults();
 // The tooltips that tell what the grids hold beyond what they show.
 void ShowHints();
-// The exact check of a solve that ran the solver: the store as the solve
-// found it, how it ended, and the result rows it showed (-1 for none).
-void CheckSolve(const EquationStore& entered, SolveEnd end, int firstShown, int lastShown);
+// The input texts as a solve read them, before the staggered system may
+// be written over them.
+struct SolvedTexts {
+    StringGrid::Texts factors;
+    StringGrid::Texts constants;
+};
+[[nodiscard]] SolvedTexts InputTexts();
+// The exact check of a solve that ran the solver: the store and the texts
+// as the solve found them, how it ended, and the result rows it showed
+// (-1 for none).
+void CheckSolve(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end,
+                int firstShown, int lastShown);
 // After Clear, Demo and Load: no results, nothing to check.
 void ForgetResultsCheck();
 // After an edit of the inputs: the results are out of date, or current

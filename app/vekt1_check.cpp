@@ -21,8 +21,9 @@ struct SolveRecord {
     std::optional<LastSolve> solve;
     // The results of the solves since then stand in rows 0 to this one less.
     int resultRows = 0;
-    StringGrid::Texts factors;  // the input texts the solve left behind
-    StringGrid::Texts constants;
+    // The input texts the solve left behind (the staggered system, where it
+    // wrote one): the results are current while the grids hold them.
+    SolvedTexts left;
     bool outdated = false;
     bool announce = false;  // the solve's results are still to be announced
 };
@@ -30,8 +31,8 @@ struct SolveRecord {
 SolveRecord record;
 
 // The square system in rows and columns 0 to `last`, as the texts the
-// solve read stand in the grids.
-ExactSolution SolveAsTyped(int last) {
+// solve read.
+ExactSolution SolveAsTyped(const SolvedTexts& typed, int last) {
     const int count = last + 1;  // at least 0: the solver ran on these extents
     const auto size = static_cast<size_t>(count);
     std::vector<QByteArray> bytes;  // keeps the texts the views look at
@@ -39,7 +40,7 @@ ExactSolution SolveAsTyped(int last) {
     TextSystem system(size);
     for (size_t r = 0; r < size; ++r) {
         for (size_t c = 0; c <= size; ++c) {
-            const CellText& cell = c < size ? record.factors[r][c] : record.constants[r][0];
+            const CellText& cell = c < size ? typed.factors[r][c] : typed.constants[r][0];
             bytes.push_back(cell.Latin1());
             system[r].emplace_back(bytes.back().constData(),
                                    static_cast<size_t>(bytes.back().size()));
@@ -49,8 +50,8 @@ ExactSolution SolveAsTyped(int last) {
 }
 
 bool InputsAsSolved() {
-    return Form1->StringGrid1->AllTexts() == record.factors &&
-           Form1->StringGrid2->AllTexts() == record.constants;
+    return Form1->StringGrid1->AllTexts() == record.left.factors &&
+           Form1->StringGrid2->AllTexts() == record.left.constants;
 }
 
 // Every row a solve can write, the hidden ones too, without the blanks
@@ -64,15 +65,19 @@ QStringList ResultRows() {
 
 }  // namespace
 
-void CheckSolve(const EquationStore& entered, SolveEnd end, int firstShown, int lastShown) {
-    record.factors = Form1->StringGrid1->AllTexts();
-    record.constants = Form1->StringGrid2->AllTexts();
+SolvedTexts InputTexts() {
+    return {Form1->StringGrid1->AllTexts(), Form1->StringGrid2->AllTexts()};
+}
+
+void CheckSolve(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end,
+                int firstShown, int lastShown) {
+    record.left = InputTexts();
     LastSolve solve;
     solve.end = end;
     solve.firstShown = firstShown;
     solve.lastShown = lastShown;
     // The solver ran, so the extents are those of a square system.
-    solve.exact = SolveAsTyped(entered.LastRow);
+    solve.exact = SolveAsTyped(typed, entered.LastRow);
     if (end == SolveEnd::DivisionByZero && solve.exact.outcome == ExactOutcome::Unique)
         solve.storedUnique = SolveStored(entered).outcome == ExactOutcome::Unique;
     record.solve = std::move(solve);

@@ -375,6 +375,22 @@ TEST_F(WindowTest, TheStaggeredDisplayLeavesTheResultsCurrent) {
     EXPECT_EQ(form->StringGrid3->toolTip(), kDemoTooltip);
 }
 
+// The staggered system written into the grids is not the system checked:
+// the results are checked against the texts the solve read.
+TEST_F(WindowTest, TheStaggeredDisplayIsNotTheSystemChecked) {
+    const char* rows[3][4] = {{"-6", "-9", "-1", "6"}, {"4", "6", "0", "6"}, {"9", "9", "3", "-4"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) form->StringGrid1->SetCell(c, r, rows[r][c]);
+        form->StringGrid2->SetCell(0, r, rows[r][3]);
+    }
+    form->CheckBox1->setChecked(true);
+    Click(form->Button1);
+    ASSERT_NE(form->StringGrid1->Cell(0, 0), "-6") << "the staggered system stands in the grid";
+    EXPECT_EQ(form->StringGrid3->CellEditor(0, 0)->Mark(), "x1 = 9.5000 (genau: 10.6667 = 32/3)");
+    EXPECT_EQ(form->StringGrid3->CellEditor(0, 1)->Mark(), "x2 = -5.3333 (genau: -6.1111 = -55/9)");
+    EXPECT_FALSE(form->StringGrid3->CellEditor(0, 0)->Faded());
+}
+
 // A wrong result and an out-of-date one stand apart from the white cell,
 // and greyed text from the tint, under either colour scheme.
 TEST(ResultsCheckColours, MarksAndGreyKeepTheirContrast) {
