@@ -85,6 +85,39 @@ void Paste(StringGrid* grid, int col, int row, const QString& text) {
     QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
 }
 
+// Word processors, PDFs and web pages write a minus as a sign of its own:
+// typed or pasted, each is the minus a number reads.
+TEST_F(WindowTest, EveryWayOfWritingAMinusIsAMinus) {
+    const char16_t minuses[] = {0x2212, 0x2012, 0x2013, 0xFE63, 0xFF0D};
+    for (char16_t minus : minuses) {
+        const QString m(QChar{minus});
+        SCOPED_TRACE(static_cast<int>(minus));
+        struct Case {
+            QString pasted;
+            QString kept;
+            QString mark;
+        };
+        const Case cases[] = {
+            {m + "5", "-5", ""},
+            {"5" + m + "6", "5-6", "Gelesen als 5"},
+            {"1,23E" + m + "05", "1.23E-05", ""},
+            {m + "1.234,5\t2", "-1234.5", ""},
+        };
+        for (const Case& c : cases) {
+            Paste(form->StringGrid1, 0, 0, c.pasted);
+            EXPECT_EQ(form->StringGrid1->Cell(0, 0), c.kept);
+            EXPECT_EQ(form->StringGrid1->CellEditor(0, 0)->Mark(), c.mark);
+        }
+        // Typed, in a cell of its own.
+        Type(form->StringGrid2, 0, 0, "");
+        form->StringGrid2->CellEditor(0, 0)->selectAll();
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, m,
+                            Qt::NoModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        EXPECT_EQ(form->StringGrid2->Cell(0, 0), "-7");
+    }
+}
+
 TEST_F(FileTest, TypedAndPastedTextsHoldOnlyWhatAFileCarries) {
     struct Case {
         QString pasted;
@@ -96,9 +129,7 @@ TEST_F(FileTest, TypedAndPastedTextsHoldOnlyWhatAFileCarries) {
         {"2\u20AC", "2"},
         {QString("3") + QChar(26) + "4", "34"},
         {"\u00E9t\u00E9", "\u00E9t\u00E9"},
-        {"5\u2212"
-         "6",
-         "56"},  // a typographic minus has no 8-bit code
+        {"\u20AC5", "5"},
     };
     for (const Case& c : cases) {
         Paste(form->StringGrid1, 0, 0, c.pasted);

@@ -2,6 +2,8 @@
 
 #include <QMimeData>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 namespace vektoria {
 
@@ -12,6 +14,11 @@ constexpr char16_t kCtrlZ = 26;
 bool FileCarries(QChar ch) {
     return ch != u'\n' && ch != u'\r' && ch != u'\t' && ch != kCtrlZ && ch.unicode() <= 0xFF;
 }
+
+// The ways word processors, PDFs and web pages write a minus: the minus
+// sign, the figure dash, the en dash, the small and the fullwidth
+// hyphen-minus.
+constexpr char16_t kMinusLike[] = {0x2212, 0x2012, 0x2013, 0xFE63, 0xFF0D};
 
 // A number as German spreadsheets write it: a sign, digits (in groups of
 // three after the first, separated by points), a decimal comma and digits,
@@ -93,9 +100,10 @@ bool IsBlock(const QString& text) {
     return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
 }
 
-PastedBlock ReadPastedText(const QString& text) {
+PastedBlock ReadPastedText(const QString& pasted) {
     PastedBlock block;
     QList<QStringList>& rows = block.cells;
+    const QString text = WithHyphenMinus(pasted);  // before the conventions look at signs
     if (IsBlock(text)) {
         QString lines = text;
         lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -275,10 +283,18 @@ QString TypedText(const QString& text) {
     return FileSafe(typed.replace(u',', u'.'));
 }
 
+QString WithHyphenMinus(QString text) {
+    for (QChar& ch : text)
+        if (std::find(std::begin(kMinusLike), std::end(kMinusLike), ch.unicode()) !=
+            std::end(kMinusLike))
+            ch = u'-';
+    return text;
+}
+
 QString FileSafe(const QString& text) {
     QString safe;
     safe.reserve(text.size());
-    for (QChar ch : text)
+    for (QChar ch : WithHyphenMinus(text))
         if (FileCarries(ch)) safe += ch;
     return safe;
 }

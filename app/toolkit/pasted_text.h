@@ -66,12 +66,16 @@ using SylkBlock = QList<QList<std::optional<QString>>>;
 [[nodiscard]] PastedBlock ReadPastedText(const QString& text);
 [[nodiscard]] QList<QStringList> PastedCells(const QString& text);
 
-// One typed character or a few: the decimal comma types the point, and
-// what a file cannot carry is dropped.
+// One typed character or a few: the decimal comma types the point, a
+// minus of any kind the "-", and what a file cannot carry is dropped.
 [[nodiscard]] QString TypedText(const QString& text);
 
-// A piece of text without line ends, tabs, Ctrl-Z (it ends a file) and
-// characters outside the 8-bit character set.
+// Every way of writing a minus (U+2212, U+2012, U+2013, U+FE63, U+FF0D)
+// as the one a number reads, "-", as the decimal comma becomes a point.
+[[nodiscard]] QString WithHyphenMinus(QString text);
+
+// A piece of text with its minuses as "-", without line ends, tabs,
+// Ctrl-Z (it ends a file) and characters outside the 8-bit character set.
 [[nodiscard]] QString FileSafe(const QString& text);
 
 }  // namespace vektoria
