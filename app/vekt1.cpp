@@ -325,10 +325,12 @@ QString ReadingVerdict(const NumberReading& reading) {
 void CopyResults() {
     const QStringList results = LastResults();
     if (results.isEmpty()) return;
-    // The texts, and for spreadsheets the numbers as such.
+    // The texts, and for spreadsheets the numbers as such: SYLK for Calc,
+    // Gnumeric's own XML for Gnumeric, which reads a text by its locale.
     auto* data = new QMimeData;
     data->setText(results.join(u'\n') + u'\n');
     data->setData(QString::fromLatin1(kSylkType), SylkColumn(results));
+    data->setData(QString::fromLatin1(kGnumericType), GnumericColumn(results));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

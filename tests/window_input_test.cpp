@@ -10,9 +10,12 @@
 #include <QMimeData>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/toolkit/colours.h"
 #include "app/toolkit/pasted_text.h"
+#include "numtext/numtext.h"
 #include "tests/file_fixture.h"
 
 namespace vektoria {
@@ -49,17 +52,18 @@ QPoint CaretPoint(GridCell* cell) {
     return cell->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
 }
 
-// The text, and a spreadsheet's SYLK payload where there is one.
-QMimeData* Offered(const QString& text, const char* sylk) {
+// The text (none for a null text), and a spreadsheet's SYLK payload where
+// there is one.
+QMimeData* Offered(const QString& text, const QByteArray& sylk) {
     auto* data = new QMimeData;
-    data->setText(text);
-    if (sylk) data->setData(QString::fromLatin1(kSylkType), QByteArray(sylk));
+    if (!text.isNull()) data->setText(text);
+    if (!sylk.isNull()) data->setData(QString::fromLatin1(kSylkType), sylk);
     return data;
 }
 
 // Pastes `text` into `cell` by one route; the caret and selection stand
 // where the case put them.
-void PasteBy(Route route, GridCell* cell, const QString& text, const char* sylk = nullptr) {
+void PasteBy(Route route, GridCell* cell, const QString& text, const QByteArray& sylk = {}) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     switch (route) {
         case Route::CtrlV:
@@ -405,23 +409,108 @@ TEST_F(WindowTest, RecordedSpreadsheetClipboardsGiveTheirValues) {
     }
 }
 
-TEST(SylkCells, TakeOnlyWellFormedBlocksOfTheGrid) {
-    const auto cells = [](const QByteArray& payload) { return SylkCells(payload, 10, 10); };
-    const std::optional<SylkBlock> block = cells("ID;P\r\nC;Y2;X3;K5\r\nC;X1;K\"t\"\r\nE");
-    ASSERT_TRUE(block.has_value());
-    ASSERT_EQ(block->size(), 2);
-    EXPECT_TRUE((*block)[0].isEmpty());
-    EXPECT_EQ((*block)[1].value(0), std::optional<QString>("t")) << "the last Y stands";
-    EXPECT_EQ((*block)[1].value(2), std::optional<QString>("5"));
-    EXPECT_EQ(cells("ID;P\nC;X1;Y1;K1\n")->value(0).value(0), std::optional<QString>("1"));
-    for (const char* bad : {"", "C;X1;Y1;K1\r\n", "ID;P\r\nC;X0;Y1;K1\r\n",
-                            "ID;P\r\nC;X1;Y1;K1.2.3\r\n", "ID;P\r\nC;X1;Y11;K1\r\n",
-                            "ID;P\r\nC;Xa;Y1;K1\r\n", "ID;P\r\nC;;K1\r\n", "ID;P\r\nE\r\n"})
-        EXPECT_FALSE(cells(bad).has_value()) << bad;
-    // A payload far larger than a block of the grid is not read at all.
-    QByteArray huge = "ID;P\r\n";
-    while (huge.size() <= (1 << 20)) huge += "C;X1;Y1;K1\r\n";
-    EXPECT_FALSE(cells(huge).has_value());
+// What a spreadsheet offers arrives by every route: SYLK alone, blocks
+// wider and taller than the grid (what lands keeps its exact value, and a
+// box says what was left out), a spreadsheet's errors, a NUL.
+TEST_F(WindowTest, SpreadsheetBlocksArriveByEveryRoute) {
+    struct Case {
+        const char* name;
+        QString text;
+        QByteArray sylk;
+        QList<QStringList> cells;  // from the paste point at (4, 4); "" not looked at
+        QString message;
+    };
+    using std::string_literals::operator""s;
+    const Case cases[] = {
+        {"SylkAlone",
+         QString(),
+         "ID;P\r\nC;X1;Y1;K0.1\r\nC;X2;Y1;K-2\r\nE\r\n",
+         {{"0.1", "-2"}},
+         ""},
+        // Calc's A1:K2: the eleventh column is left out, the rest exact.
+        {"WiderThanTheGrid",
+         "123456,8\t2,50 \u20AC\t\t\t\t\t\t\t\t\t7\n-1\n",
+         "ID;P\r\nC;X1;Y1;K123456.789\r\nC;X2;Y1;K2.5\r\nC;X11;Y1;K7\r\nC;X1;Y2;K-1\r\nE\r\n",
+         {{"123456.789", "2.5"}, {"-1"}},
+         "Eingefügt, soweit die Tabelle reicht: 9 Spalten weggelassen."},
+        {"TallerAsText",
+         "1\n2\n3\n4\n",
+         {},
+         {{"1"}, {"2"}},
+         "Eingefügt, soweit die Tabelle reicht: 2 Zeilen weggelassen."},
+        {"WiderAndTallerAsText",
+         "1\t2\t3\n4\n5\n",
+         {},
+         {{"1", "2"}, {"4"}},
+         "Eingefügt, soweit die Tabelle reicht: 1 Spalte und 1 Zeile weggelassen."},
+        // A spreadsheet's error stays a text, however its SYLK writes it.
+        {"Errors",
+         "#DIV/0!\t1,5",
+         "ID;P\r\nC;X1;Y1;K0\r\nC;X2;Y1;K1.5\r\nE\r\n",
+         {{"#DIV/0!", "1.5"}},
+         ""},
+        {"NulInASylkText",
+         "x",
+         QByteArray::fromStdString("ID;P\r\nC;X1;Y1;K\"1\0 2\"\r\nE\r\n"s),
+         {{"1 2"}},
+         ""},
+    };
+    for (const Route route :
+         {Route::CtrlV, Route::ShiftInsert, Route::ContextMenu, Route::Drop, Route::MiddleButton}) {
+        if (route == Route::MiddleButton && !QGuiApplication::clipboard()->supportsSelection())
+            continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(RouteName(route)) + " " + c.name);
+            for (int r = 0; r < 6; ++r)
+                for (int col = 0; col < 6; ++col) form->StringGrid1->SetCell(col, r, "8");
+            dialogs.messages.clear();
+            GridCell* cell = form->StringGrid1->CellEditor(4, 4);
+            cell->setFocus(Qt::OtherFocusReason);
+            cell->selectAll();
+            PasteBy(route, cell, c.text, c.sylk);
+            for (int r = 0; r < c.cells.size(); ++r)
+                for (int col = 0; col < c.cells[r].size(); ++col)
+                    EXPECT_EQ(form->StringGrid1->Cell(4 + col, 4 + r), c.cells[r][col])
+                        << col << "," << r;
+            EXPECT_EQ(form->StringGrid1->Cell(3, 4), "8") << "nothing left of the paste point";
+            EXPECT_EQ(dialogs.messages,
+                      c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        }
+    }
+}
+
+// A field longer than a cell's editor takes is kept whole, never cut into
+// another number: 0.<40000 zeros>5e40002 is 50.
+TEST_F(WindowTest, ALongPastedFieldIsKeptWhole) {
+    const QString longField = "0." + QString(40000, u'0') + "5e40002";
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    cell->setFocus(Qt::OtherFocusReason);
+    for (const QString& pasted : {longField, longField + "\t1\n"}) {
+        form->StringGrid1->SetCell(0, 0, "");
+        PasteBy(Route::CtrlV, cell, pasted);
+        EXPECT_EQ(form->StringGrid1->Cell(0, 0), longField);
+        EXPECT_FALSE(cell->Marked());
+    }
+    const QByteArray held = form->StringGrid1->CellLatin1(0, 0);
+    EXPECT_EQ(TextToNumber(std::string_view(held.constData(), static_cast<size_t>(held.size()))),
+              50.0);
+}
+
+// The cell menu asks the clipboard what it offers, never for the data.
+TEST_F(WindowTest, TheMenuOffersPasteForTextOrSylkAlone) {
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    const auto pasteEnabled = [&] {
+        const std::unique_ptr<QMenu> menu = cell->ContextMenu();
+        return MenuAction(*menu, QStringLiteral("Einfügen"))->isEnabled();
+    };
+    QGuiApplication::clipboard()->setMimeData(Offered(QString(), "ID;P\r\nC;X1;Y1;K1\r\nE\r\n"));
+    EXPECT_TRUE(pasteEnabled());
+    QGuiApplication::clipboard()->setMimeData(Offered("1", {}));
+    EXPECT_TRUE(pasteEnabled());
+    auto* image = new QMimeData;
+    image->setData(QStringLiteral("image/png"), "x");
+    QGuiApplication::clipboard()->setMimeData(image);
+    EXPECT_FALSE(pasteEnabled());
 }
 
 // ------------------------------------------------------------------- keys

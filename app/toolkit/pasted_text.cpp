@@ -11,8 +11,11 @@ namespace {
 
 constexpr char16_t kCtrlZ = 26;
 
+// A NUL ends a number's text and would show as nothing: a cell never
+// holds one.
 bool FileCarries(QChar ch) {
-    return ch != u'\n' && ch != u'\r' && ch != u'\t' && ch != kCtrlZ && ch.unicode() <= 0xFF;
+    return ch != u'\n' && ch != u'\r' && ch != u'\t' && ch != kCtrlZ && ch != u'\0' &&
+           ch.unicode() <= 0xFF;
 }
 
 // The ways word processors, PDFs and web pages write a minus: the minus
@@ -100,24 +103,71 @@ bool IsBlock(const QString& text) {
     return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
 }
 
-PastedBlock ReadPastedText(const QString& pasted) {
-    PastedBlock block;
-    QList<QStringList>& rows = block.cells;
-    const QString text = WithHyphenMinus(pasted);  // before the conventions look at signs
-    if (IsBlock(text)) {
-        QString lines = text;
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        if (lines.endsWith(u'\n')) lines.chop(1);
-        for (const QString& line : lines.split(u'\n')) rows.append(line.split(u'\t'));
-    } else {
-        rows.append(QStringList{text});
+namespace {
+
+bool LineEnd(QChar ch) { return ch == u'\n' || ch == u'\r'; }
+
+// Past the line end at `pos` ("\r\n" is one).
+qsizetype PastLineEnd(QStringView text, qsizetype pos) {
+    if (pos >= text.size()) return pos;
+    return text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n' ? pos + 2
+                                                                                 : pos + 1;
+}
+
+// The lines from `pos` on, a final line end making no line of its own:
+// counted, not read.
+int LinesFrom(QStringView text, qsizetype pos) {
+    int lines = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && !LineEnd(text[pos])) ++pos;
+        ++lines;
+        pos = PastLineEnd(text, pos);
     }
+    return lines;
+}
+
+// The fields of a block that land: at most `room.rows` lines of at most
+// `room.cols` fields each, split at tabs and line ends; what lies beyond is
+// counted by a scan and not copied.
+PastedBlock LandingFields(QStringView text, PasteRoom room) {
+    PastedBlock block;
+    qsizetype pos = 0;
+    int widest = 0;
+    while (pos < text.size() && block.cells.size() < room.rows) {
+        QStringList& fields = block.cells.emplace_back();
+        int count = 0;
+        for (;;) {
+            qsizetype end = pos;
+            while (end < text.size() && text[end] != u'\t' && !LineEnd(text[end])) ++end;
+            if (++count <= room.cols) fields << text.sliced(pos, end - pos).toString();
+            pos = end + 1;
+            if (end < text.size() && text[end] == u'\t') continue;
+            pos = PastLineEnd(text, end);
+            break;
+        }
+        widest = std::max(widest, count);
+    }
+    block.colsLeftOut = std::max(widest - room.cols, 0);
+    block.rowsLeftOut = LinesFrom(text, pos);
+    return block;
+}
+
+}  // namespace
+
+PastedBlock ReadPastedText(const QString& text, PasteRoom room) {
+    PastedBlock block;
+    if (IsBlock(text))
+        block = LandingFields(text, room);
+    else
+        block.cells.append(QStringList{text});
+    QList<QStringList>& rows = block.cells;
     // Blanks around a field (also the non-breaking and thin ones of web
-    // pages and documents) mean nothing.
+    // pages and documents) mean nothing; a minus is a minus however it is
+    // written.
     bool german = false, english = false, decimalComma = false;
     for (QStringList& row : rows) {
         for (QString& field : row) {
-            field = field.trimmed();
+            field = WithHyphenMinus(field).trimmed();
             german = german || DecidesGerman(field);
             english = english || DecidesEnglish(field);
             decimalComma = decimalComma || HasDecimalComma(field);
@@ -145,17 +195,28 @@ PastedBlock ReadPastedText(const QString& pasted) {
     return block;
 }
 
-QList<QStringList> PastedCells(const QString& text) { return ReadPastedText(text).cells; }
+QList<QStringList> PastedCells(const QString& text) { return ReadPastedText(text, {}).cells; }
+
+namespace {
+
+QString SylkFormat(const QMimeData& data) {
+    for (const QString& format : data.formats())
+        if (format.startsWith(QStringLiteral("application/x-openoffice-sylk"))) return format;
+    return {};
+}
+
+}  // namespace
+
+bool OffersPaste(const QMimeData* data) {
+    return data && (data->hasText() || !SylkFormat(*data).isEmpty());
+}
 
 Pasted PastedFrom(const QMimeData* data) {
     Pasted pasted;
     if (!data) return pasted;
     pasted.text = data->text();
-    for (const QString& format : data->formats())
-        if (format.startsWith(QStringLiteral("application/x-openoffice-sylk"))) {
-            pasted.sylk = data->data(format);
-            break;
-        }
+    if (const QString format = SylkFormat(*data); !format.isEmpty())
+        pasted.sylk = data->data(format);
     return pasted;
 }
 
@@ -168,114 +229,162 @@ const QRegularExpression& SylkNumber() {
     return pattern;
 }
 
-// A payload larger than this is no block of a grid's hundred cells.
-constexpr qsizetype kMostSylk = qsizetype{1} << 20;
-
 // A place field ("X12"): its number, or nothing.
-std::optional<int> Place(const QByteArray& field) {
+std::optional<int> Place(QByteArrayView field) {
     bool ok = false;
-    const int n = field.mid(1).toInt(&ok);
+    const int n = field.sliced(1).toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// A value field ("K1.5", "K\"Text\""): a number in the program's notation,
+// a text without its quotes (a doubled quote is one), or nothing for a
+// malformed number.
+std::optional<SylkValue> Value(QByteArrayView field) {
+    if (field.size() >= 3 && field[1] == '"' && field.endsWith('"')) {
+        QString text = QString::fromUtf8(field.sliced(2, field.size() - 3));
+        text.replace(QStringLiteral(";;"), QStringLiteral(";"));
+        text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return SylkValue{text, false};
+    }
+    const QString number = QString::fromLatin1(field.sliced(1));
+    if (!SylkNumber().match(number).hasMatch()) return std::nullopt;
+    return SylkValue{number, true};
+}
+
+// A text that a spreadsheet shows in place of a value it could not
+// compute: "#DIV/0!", "#NV", "#N/A", "#WERT!", "#NAME?", "Err:502",
+// "Fehler:502" and their kind.
+const QRegularExpression& SpreadsheetError() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\A(?:#(?:N/?A|NV|NULL!|[A-Z/0-9ÄÖÜ]+[!?])|(?:Err|Fehler):[0-9]+)\z)"));
+    return pattern;
 }
 
 }  // namespace
 
-std::optional<SylkBlock> SylkCells(const QByteArray& payload, int cols, int rows) {
-    if (payload.isEmpty() || payload.size() > kMostSylk || !payload.startsWith("ID;"))
-        return std::nullopt;
+bool IsSpreadsheetError(const QString& field) { return Matches(SpreadsheetError(), field); }
+
+std::optional<SylkBlock> SylkCells(const QByteArray& payload, PasteRoom room) {
+    if (!payload.startsWith("ID;")) return std::nullopt;
     SylkBlock block;
     int x = 0, y = 0;  // SYLK keeps the last place for records that leave it out
-    QByteArray text = payload;
-    text.replace("\r\n", "\n");
-    for (const QByteArray& record : text.split('\n')) {
+    int widest = 0, longest = 0;
+    bool anyCell = false;
+    qsizetype pos = 0;
+    while (pos < payload.size()) {
+        qsizetype end = payload.indexOf('\n', pos);
+        if (end < 0) end = payload.size();
+        QByteArrayView record(payload.constData() + pos, end - pos);
+        pos = end + 1;
+        if (record.endsWith('\r')) record.chop(1);
         if (!record.startsWith("C;")) continue;  // everything but the cells is ignored
-        std::optional<QString> value;
-        // Fields are separated by ';', a ';' inside a value is doubled.
-        QList<QByteArray> fields;
-        QByteArray field;
-        for (qsizetype i = 2; i <= record.size(); ++i) {
-            if (i < record.size() && record[i] == ';' && i + 1 < record.size() &&
-                record[i + 1] == ';' && field.startsWith("K\"")) {
-                field += ';';
-                ++i;
-            } else if (i == record.size() || record[i] == ';') {
-                fields << field;
-                field.clear();
-            } else {
-                field += record[i];
-            }
-        }
-        for (const QByteArray& f : fields) {
-            if (f.isEmpty()) return std::nullopt;
-            switch (f[0]) {
-                case 'X':
-                case 'Y': {
-                    const std::optional<int> n = Place(f);
-                    if (!n || *n < 1) return std::nullopt;
-                    (f[0] == 'X' ? x : y) = *n;
-                    break;
+        // Fields are separated by ';', a ';' inside a quoted text is doubled.
+        QByteArrayView valueField;
+        qsizetype from = 2;
+        while (from <= record.size()) {
+            qsizetype to = from;
+            const bool quoted =
+                to + 1 < record.size() && record[to] == 'K' && record[to + 1] == '"';
+            while (to < record.size() && record[to] != ';') ++to;
+            if (quoted)  // a doubled ';' stays inside the text
+                while (to + 1 < record.size() && record[to] == ';' && record[to + 1] == ';') {
+                    to += 2;
+                    while (to < record.size() && record[to] != ';') ++to;
                 }
-                case 'K':
-                    if (f.size() >= 3 && f[1] == '"' && f.endsWith('"')) {
-                        value = QString::fromUtf8(f.mid(2, f.size() - 3))
-                                    .replace(QStringLiteral("\"\""), QStringLiteral("\""));
-                    } else {
-                        const QString number = QString::fromLatin1(f.mid(1));
-                        if (!SylkNumber().match(number).hasMatch()) return std::nullopt;
-                        value = number;
-                    }
-                    break;
-                default:
-                    break;  // expressions, protection and the like
-            }
+            const QByteArrayView field = record.sliced(from, to - from);
+            from = to + 1;
+            if (field.isEmpty()) return std::nullopt;
+            if (field[0] == 'X' || field[0] == 'Y') {
+                const std::optional<int> n = Place(field);
+                if (!n || *n < 1) return std::nullopt;
+                (field[0] == 'X' ? x : y) = *n;
+            } else if (field[0] == 'K') {
+                valueField = field;
+            }  // expressions, protection and the like are ignored
         }
-        if (!value) continue;
-        if (x < 1 || y < 1 || x > cols || y > rows) return std::nullopt;
-        while (block.size() < y) block.append(QList<std::optional<QString>>{});
-        auto& row = block[y - 1];
+        if (valueField.isEmpty()) continue;
+        if (x < 1 || y < 1) return std::nullopt;
+        anyCell = true;
+        widest = std::max(widest, x);
+        longest = std::max(longest, y);
+        if (x > room.cols || y > room.rows) continue;  // counted, not read
+        std::optional<SylkValue> value = Value(valueField);
+        if (!value) return std::nullopt;
+        while (block.cells.size() < y) block.cells.append(QList<std::optional<SylkValue>>{});
+        auto& row = block.cells[y - 1];
         while (row.size() < x) row.append(std::nullopt);
-        row[x - 1] = value;
+        row[x - 1] = std::move(value);
     }
-    if (block.isEmpty()) return std::nullopt;
+    if (!anyCell) return std::nullopt;
+    block.colsLeftOut = std::max(widest - room.cols, 0);
+    block.rowsLeftOut = std::max(longest - room.rows, 0);
     return block;
 }
 
 QByteArray SylkColumn(const QStringList& numbers) {
     QByteArray sylk = "ID;PVEKTORIA\r\nP;P0.0000\r\n";
     for (qsizetype r = 0; r < numbers.size(); ++r) {
+        const QByteArray number = numbers[r].trimmed().toLatin1();
+        if (number.isEmpty()) continue;  // not computed: an empty cell
         const QByteArray place = "X1;Y" + QByteArray::number(r + 1);
+        if (!SylkNumber().match(QString::fromLatin1(number)).hasMatch()) {
+            sylk += "C;" + place + ";K\"" + number + "\"\r\n";  // "+Inf", "Nan": texts
+            continue;
+        }
         sylk += "F;P0;FF4R;" + place + "\r\n";
-        sylk += "C;" + place + ";K" + numbers[r].trimmed().toLatin1() + "\r\n";
+        sylk += "C;" + place + ";K" + number + "\r\n";
     }
     return sylk + "E\r\n";
 }
 
-PastedBlock ReadPasted(const Pasted& pasted, int cols, int rows) {
-    PastedBlock block = ReadPastedText(pasted.text);
-    const std::optional<SylkBlock> sylk = SylkCells(pasted.sylk, cols, rows);
+QByteArray GnumericColumn(const QStringList& numbers) {
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" Cols=\"1\" Rows=\"" +
+        QByteArray::number(numbers.size()) + "\" BaseCol=\"0\" BaseRow=\"0\">\n  <gnm:Cells>\n";
+    for (qsizetype r = 0; r < numbers.size(); ++r) {
+        const QByteArray number = numbers[r].trimmed().toLatin1();
+        if (number.isEmpty()) continue;  // not computed: an empty cell
+        const bool isNumber = SylkNumber().match(QString::fromLatin1(number)).hasMatch();
+        // A float (40) with the value as shown, or a string (60).
+        xml += "    <gnm:Cell Row=\"" + QByteArray::number(r) + "\" Col=\"0\" ValueType=\"" +
+               (isNumber ? "40\" ValueFormat=\"0.0000\">" : "60\">") + number + "</gnm:Cell>\n";
+    }
+    return xml + "  </gnm:Cells>\n</gnm:ClipboardRange>\n";
+}
+
+PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room) {
+    PastedBlock block = ReadPastedText(pasted.text, room);
+    block.block = IsBlock(pasted.text);
+    const std::optional<SylkBlock> sylk = SylkCells(pasted.sylk, room);
     if (!sylk) return block;
-    for (qsizetype r = 0; r < sylk->size(); ++r) {
+    block.block = true;
+    block.colsLeftOut = std::max(block.colsLeftOut, sylk->colsLeftOut);
+    block.rowsLeftOut = std::max(block.rowsLeftOut, sylk->rowsLeftOut);
+    // A text block shorter than the SYLK one: cells the text did not name
+    // come from SYLK alone.
+    for (qsizetype r = 0; r < sylk->cells.size(); ++r) {
         while (block.cells.size() <= r) {
             block.cells.append(QStringList{});
             block.notes.append(QStringList{});
         }
         QStringList& row = block.cells[r];
         QStringList& notes = block.notes[r];
-        for (qsizetype c = 0; c < (*sylk)[r].size(); ++c) {
+        const auto& values = sylk->cells[r];
+        for (qsizetype c = 0; c < values.size(); ++c) {
             while (row.size() <= c) {
                 row.append(QString());
                 notes.append(QString());
             }
-            if (!(*sylk)[r][c]) continue;
-            row[c] = FileSafe(*(*sylk)[r][c]);
+            if (!values[c]) continue;
+            // A spreadsheet's error is never a number, whatever its SYLK
+            // puts in the value: the cell takes the text, as a text paste.
+            if (values[c]->number && IsSpreadsheetError(row[c])) continue;
+            row[c] = FileSafe(values[c]->text);
             notes[c].clear();  // the exact value: nothing to guess
         }
     }
     return block;
-}
-
-bool IsBlock(const Pasted& pasted, int cols, int rows) {
-    return IsBlock(pasted.text) || SylkCells(pasted.sylk, cols, rows).has_value();
 }
 
 QString TypedText(const QString& text) {

@@ -17,38 +17,69 @@ namespace vektoria {
 // copied block as SYLK, whose cells carry their exact values.
 inline constexpr char kSylkType[] = "application/x-openoffice-sylk;windows_formatname=\"Sylk\"";
 
+// Gnumeric's own clipboard format: a region of cells in its XML, which it
+// reads whatever its language.
+inline constexpr char kGnumericType[] = "application/x-gnumeric";
+
 // What a paste brings: the text, and the SYLK payload where one is offered.
 struct Pasted {
     QString text;
     QByteArray sylk;
 };
 [[nodiscard]] Pasted PastedFrom(const QMimeData* data);
+// Whether a clipboard offers anything a paste takes, told from its formats
+// alone: the data is not fetched.
+[[nodiscard]] bool OffersPaste(const QMimeData* data);
 
-// The cells of a paste, row by row, and beside each what its mark says
-// ("" for none).
+// The columns and rows a paste can fill from its first cell on.
+struct PasteRoom {
+    int cols = 10;
+    int rows = 10;
+};
+
+// The cells of a paste that land, row by row, and beside each what its
+// mark says ("" for none); how many columns and rows beyond the room were
+// left out; whether the paste replaces whole cells rather than going in
+// at the caret.
 struct PastedBlock {
     QList<QStringList> cells;
     QList<QStringList> notes;
+    int colsLeftOut = 0;
+    int rowsLeftOut = 0;
+    bool block = false;
 };
 
-// A SYLK payload's cells, row by row from its first cell (X1, Y1): a number
-// as written there ("K1234" gives "1234"), a text value without its quotes,
-// nothing for a cell it does not name.  Nothing at all when a record is
-// malformed, a cell lies beyond `cols` × `rows`, or the payload is too
-// large to be a block of this grid.
-using SylkBlock = QList<QList<std::optional<QString>>>;
-[[nodiscard]] std::optional<SylkBlock> SylkCells(const QByteArray& payload, int cols, int rows);
+// A SYLK cell's value: a number as written there ("K1234" gives "1234"), or
+// a text without its quotes.
+struct SylkValue {
+    QString text;
+    bool number = false;
+};
+// A SYLK payload's cells within the room, row by row from its first cell
+// (X1, Y1), nothing for a cell it does not name; the cells beyond the room
+// are counted, not read.  Nothing at all when a record is malformed.
+struct SylkBlock {
+    QList<QList<std::optional<SylkValue>>> cells;
+    int colsLeftOut = 0;
+    int rowsLeftOut = 0;
+};
+[[nodiscard]] std::optional<SylkBlock> SylkCells(const QByteArray& payload, PasteRoom room);
 
-// A column of numbers (in the program's notation) as SYLK for a
-// spreadsheet: numbers, not texts, whatever its language, shown with four
-// decimals; CR LF line ends.
+// "#DIV/0!", "#NV", "#N/A", "#WERT!", "Err:502", "Fehler:502" and the like:
+// a spreadsheet's word for a value it could not compute.
+[[nodiscard]] bool IsSpreadsheetError(const QString& field);
+
+// A column of results (in the program's notation) for a spreadsheet, as
+// SYLK and as Gnumeric's XML: numbers, not texts, whatever its language,
+// shown with four decimals; an empty text (a result not computed) is an
+// empty cell, "+Inf", "-Inf" and "Nan" are texts.
 [[nodiscard]] QByteArray SylkColumn(const QStringList& numbers);
+[[nodiscard]] QByteArray GnumericColumn(const QStringList& numbers);
 
 // The cells of a paste: the text's cells (ReadPastedText), each that the
-// SYLK payload names taken from it instead; a valid payload makes a block.
-[[nodiscard]] PastedBlock ReadPasted(const Pasted& pasted, int cols, int rows);
-// Whether the paste replaces whole cells rather than going in at the caret.
-[[nodiscard]] bool IsBlock(const Pasted& pasted, int cols, int rows);
+// SYLK payload names taken from it instead, except where the text shows a
+// spreadsheet's error; a valid payload makes a block.
+[[nodiscard]] PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room);
 
 // A text with a tab or a line end is a block of cells, not one field.
 [[nodiscard]] bool IsBlock(const QString& text);
@@ -62,8 +93,9 @@ using SylkBlock = QList<QList<std::optional<QString>>>;
 // becomes "1234.50", "1,234" becomes "1234"), apostrophes group Swiss
 // numbers.  Where nothing decides, "1.234" and "1,234" are read as before
 // and noted with the other reading.  Each cell holds only what a file
-// carries.
-[[nodiscard]] PastedBlock ReadPastedText(const QString& text);
+// carries.  Only what lands in the room is read; the rest of a block is
+// counted by a scan.
+[[nodiscard]] PastedBlock ReadPastedText(const QString& text, PasteRoom room);
 [[nodiscard]] QList<QStringList> PastedCells(const QString& text);
 
 // One typed character or a few: the decimal comma types the point, a

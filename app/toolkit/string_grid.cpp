@@ -18,6 +18,8 @@
 #include <utility>
 
 #include "app/toolkit/colours.h"
+#include "app/toolkit/command.h"
+#include "app/toolkit/dialogs.h"
 #include "app/toolkit/grid_accessible.h"
 #include "app/toolkit/pasted_text.h"
 
@@ -40,12 +42,21 @@ bool IsRedo(const QKeyEvent* event) {
            (mods == (Qt::ControlModifier | Qt::ShiftModifier) && event->key() == Qt::Key_Z);
 }
 
-QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard) {
-    return QGuiApplication::clipboard()->text(mode);
+Pasted ClipboardPaste(QClipboard::Mode mode) {
+    return PastedFrom(QGuiApplication::clipboard()->mimeData(mode));
 }
 
-Pasted ClipboardPaste(QClipboard::Mode mode = QClipboard::Clipboard) {
-    return PastedFrom(QGuiApplication::clipboard()->mimeData(mode));
+QString Counted(int n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+// What a paste that did not fit says.
+QString LeftOutText(int cols, int rows) {
+    QStringList parts;
+    if (cols > 0) parts << Counted(cols, "Spalte", "Spalten");
+    if (rows > 0) parts << Counted(rows, "Zeile", "Zeilen");
+    return QStringLiteral("Eingefügt, soweit die Tabelle reicht: %1 weggelassen.")
+        .arg(parts.join(QStringLiteral(" und ")));
 }
 }  // namespace
 
@@ -121,11 +132,13 @@ bool GridCell::AtTextEnd() const {
     return hasSelectedText() ? WholeTextSelected() : cursorPosition() == text().size();
 }
 
-void GridCell::PasteHere(const Pasted& pasted) {
+void GridCell::PasteHere(QClipboard::Mode mode) {
     if (isReadOnly()) return;
     const int from = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
-    grid_.Paste(*this, pasted, from, length);
+    // The clipboard may hold more than memory takes: fetching it is part
+    // of the command.
+    RunCommand([&] { grid_.Paste(*this, ClipboardPaste(mode), from, length); });
 }
 
 // The keys that undo, redo and paste are the grid's, not the editor's.
@@ -150,7 +163,7 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Undo)) return grid_.Undo();
     if (IsRedo(event)) return grid_.Redo();
-    if (event->matches(QKeySequence::Paste)) return PasteHere(ClipboardPaste());
+    if (event->matches(QKeySequence::Paste)) return PasteHere(QClipboard::Clipboard);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier)
         return grid_.Confirm();
     // Typed characters: the decimal comma (also the keypad's) types the
@@ -294,7 +307,7 @@ void GridCell::mouseReleaseEvent(QMouseEvent* event) {
         if (QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
             deselect();
             setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            PasteHere(ClipboardPaste(QClipboard::Selection));
+            PasteHere(QClipboard::Selection);
         }
         event->accept();
         return;
@@ -333,8 +346,9 @@ std::unique_ptr<QMenu> GridCell::ContextMenu() {
     add(QStringLiteral("&Ausschneiden"), QKeySequence::Cut, editable && hasSelectedText(),
         [this] { cut(); });
     add(QStringLiteral("&Kopieren"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
-    add(QStringLiteral("&Einfügen"), QKeySequence::Paste, editable && !ClipboardText().isEmpty(),
-        [this] { PasteHere(ClipboardPaste()); });
+    add(QStringLiteral("&Einfügen"), QKeySequence::Paste,
+        editable && OffersPaste(QGuiApplication::clipboard()->mimeData()),
+        [this] { PasteHere(QClipboard::Clipboard); });
     add(QStringLiteral("&Löschen"), QKeySequence::UnknownKey, editable && hasSelectedText(),
         [this] { del(); });
     menu->addSeparator();
@@ -351,12 +365,29 @@ void GridCell::contextMenuEvent(QContextMenuEvent* event) {
 // Text dropped from elsewhere is pasted where it lands; moving text
 // inside the cell stays the editor's.
 void GridCell::dropEvent(QDropEvent* event) {
-    if (event->source() == this || !event->mimeData()->hasText())
+    if (event->source() == this || !OffersPaste(event->mimeData()))
         return QLineEdit::dropEvent(event);
     if (isReadOnly()) return event->ignore();
     const int at = cursorPositionAt(event->position().toPoint());
-    grid_.Paste(*this, PastedFrom(event->mimeData()), at, 0);
+    RunCommand([&] { grid_.Paste(*this, PastedFrom(event->mimeData()), at, 0); });
     event->acceptProposedAction();
+}
+
+// A spreadsheet's cells without a text beside them drop like any other.
+void GridCell::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() != this && !isReadOnly() && OffersPaste(event->mimeData())) {
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void GridCell::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() != this && !isReadOnly() && OffersPaste(event->mimeData())) {
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
 }
 
 void GridCell::paintEvent(QPaintEvent* event) {
@@ -619,13 +650,16 @@ void StringGrid::Edited(GridCell& cell) {
 
 void StringGrid::Paste(GridCell& cell, const Pasted& pasted, int from, int length) {
     if (cell.isReadOnly()) return;
-    const PastedBlock block = ReadPasted(pasted, kCapacity, kCapacity);
+    // What lands: the shown cells from the paste point on.
+    const PasteRoom room{ColCount() - cell.Col(), RowCount() - cell.Row()};
+    const PastedBlock block = ReadPasted(pasted, room);
     const QList<QStringList>& rows = block.cells;
-    if (!IsBlock(pasted, kCapacity, kCapacity)) {
+    if (!block.block) {
+        // A text longer than the editor takes is kept whole, as a file's:
+        // the cell then only shows it.
         const QString before = Cell(cell.Col(), cell.Row());
         const QString& field = rows.front().front();
-        QString after = before.left(from) + field + before.mid(from + length);
-        after.truncate(kEditLimit);
+        const QString after = before.left(from) + field + before.mid(from + length);
         // A note is about the field: it stands when the field is the text.
         Note(cell.Col(), cell.Row()) = {after,
                                         after == field ? block.notes.front().front() : QString()};
@@ -638,14 +672,15 @@ void StringGrid::Paste(GridCell& cell, const Pasted& pasted, int from, int lengt
         for (qsizetype c = 0; c < rows[r].size(); ++c) {
             const int col = cell.Col() + static_cast<int>(c);
             const int row = cell.Row() + static_cast<int>(r);
-            // The rest of the block is dropped, and cells too long to
-            // edit keep their text.
+            // Cells too long to edit keep their text.
             if (!Shown(col, row) || EditorReadOnly(CellSize(col, row))) continue;
-            changes.append({col, row, Cell(col, row), rows[r][c].left(kEditLimit)});
+            changes.append({col, row, Cell(col, row), rows[r][c]});
             Note(col, row) = {changes.back().after, block.notes[r][c]};
         }
     }
     Change(cell, changes, -1, false);
+    if (block.colsLeftOut > 0 || block.rowsLeftOut > 0)
+        Dialogs().ShowMessage(LeftOutText(block.colsLeftOut, block.rowsLeftOut));
 }
 
 void StringGrid::Change(GridCell& cell, QList<CellChange> changes, int caret, bool typing) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QClipboard>
 #include <QColor>
 #include <QFrame>
 #include <QLineEdit>
@@ -74,6 +75,8 @@ class GridCell : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -81,7 +84,7 @@ class GridCell : public QLineEdit {
     bool AtTextStart() const;
     bool AtTextEnd() const;
     // Pastes at the caret, over the selection.
-    void PasteHere(const Pasted& pasted);
+    void PasteHere(QClipboard::Mode mode);
     int TextRoom() const;
     void PaintCut();
     void PaintFocusFrame();
