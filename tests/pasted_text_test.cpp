@@ -234,8 +234,9 @@ TEST(CopiedColumns, AreNumbersEmptyCellsOrTexts) {
               "E\r\n");
     EXPECT_EQ(GnumericColumn(results),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" Cols=\"1\" "
-              "Rows=\"5\" BaseCol=\"0\" BaseRow=\"0\">\n"
+              "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" "
+              "xmlns=\"http://www.gnumeric.org/v10.dtd\" Cols=\"1\" Rows=\"5\" BaseCol=\"0\" "
+              "BaseRow=\"0\">\n"
               "  <gnm:Cells>\n"
               "    <gnm:Cell Row=\"0\" Col=\"0\" ValueType=\"40\" "
               "ValueFormat=\"0.0000\">6.0000</gnm:Cell>\n"

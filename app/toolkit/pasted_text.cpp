@@ -340,7 +340,8 @@ QByteArray SylkColumn(const QStringList& numbers) {
 QByteArray GnumericColumn(const QStringList& numbers) {
     QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" Cols=\"1\" Rows=\"" +
+        "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" "
+        "xmlns=\"http://www.gnumeric.org/v10.dtd\" Cols=\"1\" Rows=\"" +
         QByteArray::number(numbers.size()) + "\" BaseCol=\"0\" BaseRow=\"0\">\n  <gnm:Cells>\n";
     for (qsizetype r = 0; r < numbers.size(); ++r) {
         const QByteArray number = numbers[r].trimmed().toLatin1();
