@@ -341,7 +341,9 @@ TEST_F(WindowTest, APasteThatCouldMeanTwoNumbersIsMarked) {
 // What LibreOffice Calc put on the clipboard in a German and an English
 // locale, copied from the same cells: 1234 with groups, 1000000, 2.5 as
 // currency, 0.5 as percent, -1234.5, 0.0000123 in exponent form, 3.14159265
-// and -2000000.5; then the first cell alone. With SYLK beside the text, every
+// and -2000000.5; then the first cell alone; then cells that show errors.
+// What Gnumeric put there for numbers typed in its locale, and a text
+// editor for numbers with typographic minuses. With SYLK beside the text, every
 // value comes exact by every route; with the text alone, the block's decimal
 // separator decides, and a lone "1.234" or "1,234" keeps its reading, marked.
 TEST_F(WindowTest, RecordedSpreadsheetClipboardsGiveTheirValues) {
@@ -354,31 +356,46 @@ TEST_F(WindowTest, RecordedSpreadsheetClipboardsGiveTheirValues) {
     const QList<QStringList> exact = {{"1234", "1000000", "2.5", "0.5"},
                                       {"-1234.5", "0.0000123", "3.14159265", "-2000000.5"}};
     const QStringList none(8);
+    const QList<QStringList> errors = {{"#DIV/0!", "#N/A", "Err:502", "1.5"}};
+    const QStringList errorMarks{"Gelesen als 0", "Gelesen als 0", "Gelesen als 0", ""};
+    const QList<QStringList> typed = {{"1234.5", "-1.23E-05", "3.14159265", "-2000000.5"}};
     const Recorded cases[] = {
-        {"de-block", true, exact, none},
-        {"en-block", true, exact, none},
-        {"de-cell", true, {{"1234"}}, {""}},
-        {"en-cell", true, {{"1234"}}, {""}},
+        {"calc/de-block", true, exact, none},
+        {"calc/en-block", true, exact, none},
+        {"calc/de-cell", true, {{"1234"}}, {""}},
+        {"calc/en-cell", true, {{"1234"}}, {""}},
         // Currency and percent are no numbers as text: the file cannot hold
         // the euro sign, and the marks say what is read.
-        {"de-block",
+        {"calc/de-block",
          false,
          {{"1234", "1000000", "2,50 ", "50,00%"},
           {"-1234.50", "1.23E-05", "3.14159265", "-2000000.50"}},
          {"", "", "Gelesen als 2", "Gelesen als 50", "", "", "", ""}},
-        {"en-block",
+        {"calc/en-block",
          false,
          {{"1234", "1000000", "2.50 ", "50.00%"},
           {"-1234.50", "1.23E-05", "3.14159265", "-2000000.50"}},
          {"", "", "Gelesen als 250", "Gelesen als 5000", "", "", "", ""}},
-        {"de-cell",
+        {"calc/de-cell",
          false,
          {{"1.234"}},
          {"Gelesen als 1.234 \u2013 als Tausendertrennung gemeint: 1234"}},
-        {"en-cell",
+        {"calc/en-cell",
          false,
          {{"1.234"}},
          {"Gelesen als 1.234 \u2013 als Tausendertrennung gemeint: 1234"}},
+        // Cells that show an error: Calc's SYLK holds 0 for them, the text
+        // the error, which the cell takes and marks as what it reads.
+        {"calc/de-errors", true, errors, errorMarks},
+        {"calc/en-errors", true, errors, errorMarks},
+        {"calc/de-errors", false, errors, errorMarks},
+        {"calc/en-errors", false, errors, errorMarks},
+        // Gnumeric offers text alone, in its locale's notation.
+        {"gnumeric/de-block", false, typed, QStringList(4)},
+        {"gnumeric/en-block", false, typed, QStringList(4)},
+        // Mousepad, with the minus sign and the en dash of documents and
+        // web pages.
+        {"editor/de-dashes", false, {{"-1234.5", "-2.5", "1.23E-05"}}, QStringList(3)},
     };
     for (const Route route :
          {Route::CtrlV, Route::ShiftInsert, Route::ContextMenu, Route::Drop, Route::MiddleButton}) {
@@ -387,15 +404,16 @@ TEST_F(WindowTest, RecordedSpreadsheetClipboardsGiveTheirValues) {
         for (const Recorded& c : cases) {
             SCOPED_TRACE(std::string(RouteName(route)) + " " + c.name +
                          (c.sylk ? " with SYLK" : ""));
-            const QString base = QStringLiteral("calc/") + QString::fromLatin1(c.name);
+            const QString base = QString::fromLatin1(c.name);
             const QByteArray text = Fixture((base + ".txt").toLatin1().constData());
-            const QByteArray sylk = Fixture((base + ".slk").toLatin1().constData());
+            const QByteArray sylk =
+                c.sylk ? Fixture((base + ".slk").toLatin1().constData()) : QByteArray();
             ASSERT_FALSE(text.isEmpty());
-            ASSERT_FALSE(sylk.isEmpty());
+            ASSERT_TRUE(!c.sylk || !sylk.isEmpty());
             Click(form->Button2);
             GridCell* cell = form->StringGrid1->CellEditor(1, 1);
             cell->setFocus(Qt::OtherFocusReason);
-            PasteBy(route, cell, QString::fromUtf8(text), c.sylk ? sylk.constData() : nullptr);
+            PasteBy(route, cell, QString::fromUtf8(text), sylk);
             for (int r = 0; r < c.cells.size(); ++r) {
                 for (int col = 0; col < c.cells[r].size(); ++col) {
                     EXPECT_EQ(form->StringGrid1->Cell(1 + col, 1 + r), c.cells[r][col])
