@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -512,6 +513,52 @@ TEST_F(WindowTest, ALongPastedFieldIsKeptWhole) {
     const QByteArray held = form->StringGrid1->CellLatin1(0, 0);
     EXPECT_EQ(TextToNumber(std::string_view(held.constData(), static_cast<size_t>(held.size()))),
               50.0);
+}
+
+// A clipboard whose data cannot be had for want of memory: the paste is a
+// command like any other, whose fault is reported and changes nothing.
+class ClipboardBeyondMemory : public QMimeData {
+  public:
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+  protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { throw std::bad_alloc(); }
+};
+
+TEST_F(WindowTest, APasteBeyondMemoryIsReportedAndChangesNothing) {
+    form->StringGrid1->SetCell(0, 0, "7");
+    const int steps = form->History->count();
+    GridCell* cell = form->StringGrid1->CellEditor(0, 0);
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
+    QGuiApplication::clipboard()->setMimeData(new ClipboardBeyondMemory);
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.faults, QStringList{"Zu wenig Arbeitsspeicher."});
+    EXPECT_EQ(form->StringGrid1->Cell(0, 0), "7");
+    EXPECT_EQ(form->History->count(), steps);
+}
+
+// The copy of results after a fault: a result not computed is an empty
+// cell, an infinite one a text, in both spreadsheet formats.
+TEST_F(WindowTest, CopiedResultsAfterAFaultInventNoNumber) {
+    const char* rows[2][3] = {{"1", "0", "1"}, {"0", "1", "1e9999"}};
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c) form->StringGrid1->SetCell(c, r, rows[r][c]);
+        form->StringGrid2->SetCell(0, r, rows[r][2]);
+    }
+    Click(form->Button1);
+    ASSERT_EQ(dialogs.faults.size(), 1);
+    ASSERT_EQ(form->StringGrid3->Cell(0, 1).trimmed(), "+Inf");
+    QGuiApplication::clipboard()->clear();
+    form->CopyResultsAction->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(copied->text(), "\n+Inf\n");
+    EXPECT_EQ(copied->data(QString::fromLatin1(kSylkType)),
+              "ID;PVEKTORIA\r\nP;P0.0000\r\nC;X1;Y2;K\"+Inf\"\r\nE\r\n");
+    const QByteArray gnumeric = copied->data(QString::fromLatin1(kGnumericType));
+    EXPECT_TRUE(
+        gnumeric.contains("<gnm:Cell Row=\"1\" Col=\"0\" ValueType=\"60\">+Inf</gnm:Cell>"));
+    EXPECT_FALSE(gnumeric.contains("<gnm:Cell Row=\"0\""));
 }
 
 // The cell menu asks the clipboard what it offers, never for the data.
