@@ -41,6 +41,31 @@ INSTANTIATE_TEST_SUITE_P(
                     ContrastCase{"NearBlackOnBlack", QColor(10, 10, 10), Qt::black, 1.06}),
     [](const testing::TestParamInfo<ContrastCase>& info) { return info.param.name; });
 
+// Every grey a colour scheme may use as a background, light, mid and dark:
+// a colour made to contrast reaches its ratio on each, for marks and text,
+// from any start, and the greyed text of old results and the focus frame
+// with it.
+TEST(Contrasting, ReachesItsRatioOnEveryGrey) {
+    const QColor starts[] = {QColor(128, 128, 128), QColor(42, 130, 218), QColor(230, 110, 40),
+                             Qt::white, Qt::black};
+    for (int g = 0; g <= 255; ++g) {
+        const QColor background(g, g, g);
+        for (const double ratio : {kMarkContrast, kTextContrast}) {
+            for (const QColor& start : starts) {
+                const QColor c = Contrasting(start, background, ratio);
+                EXPECT_GE(Contrast(c, background), ratio)
+                    << "grey " << g << " from " << start.name().toStdString();
+            }
+        }
+        EXPECT_GE(Contrast(FadedText(background), background), kMarkContrast) << g;
+        QPalette palette;
+        palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        const QColor lines(255 - g, 255 - g, 255 - g);
+        const QColor frame = FocusFrameColour(palette, background, lines);
+        EXPECT_GE(Contrast(frame, background), kMarkContrast) << g;
+    }
+}
+
 TEST(RelativeLuminance, IsZeroForBlackAndOneForWhite) {
     EXPECT_DOUBLE_EQ(RelativeLuminance(Qt::black), 0.0);
     EXPECT_NEAR(RelativeLuminance(Qt::white), 1.0, 1e-15);

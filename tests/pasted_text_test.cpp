@@ -174,7 +174,8 @@ TEST(ReadPastedText, TellsTheConventionsApartFromTheFieldsThatLand) {
         {"1.5", "1.5", ""},
         {"1.234", "1.234", either.arg("1.234", "1234")},
         {"1.2345", "1.2345", ""},
-        {"1,234\t0,5", "1.234", ""},  // the decimal comma of the block decides
+        {"1,234\t0,5", "1.234", ""},      // the decimal comma of the block decides
+        {"0,12345\t1.5", "0.12345", ""},  // decides German, beside a field that decides English
         {"1.234.567", "1234567", ""},
         {"1,234,567", "1234567", ""},
     };

@@ -533,6 +533,55 @@ TEST_F(SaveOrder, AFailingFolderFlushIsAFaultUnlessNotOffered) {
     }
 }
 
+// A folder that cannot be opened for reading cannot be flushed, but the
+// file in it is saved: no fault, and the next Save goes on as usual.
+int FolderRefusingOpen(const char* path, int flags, mode_t mode) {
+    if ((flags & O_DIRECTORY) && !IsTmpfile(flags)) {
+        errno = EACCES;
+        return -1;
+    }
+    return FakeOpen(path, flags, mode);
+}
+
+TEST_F(TextFileTest, AFolderThatCannotBeOpenedKeepsTheSavedFile) {
+    SystemFileCalls().open = FolderRefusingOpen;
+    for (const Behaviour& b : {Behaviour{}, Behaviour{.unnamed = EOPNOTSUPP, .link = EPERM},
+                               Behaviour{.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL}}) {
+        gBehaviour = b;
+        ASSERT_TRUE(Save("first.txt"));
+        EXPECT_EQ(Bytes("first.txt"), QByteArray::fromStdString(kText));
+        EXPECT_TRUE(Save("second.txt"));
+        EXPECT_EQ(Entries(), (QStringList{"first.txt", "second.txt"}));
+        ASSERT_TRUE(QFile::remove("first.txt"));
+        ASSERT_TRUE(QFile::remove("second.txt"));
+    }
+}
+
+// A share that still holds a just-closed temporary refuses its removal for
+// a moment: the removal is tried again until it goes.
+int gRefusedUnlinks = 0;
+int UnlinkRefusedTwice(const char* path) {
+    if (std::string(path).find(".vektoria-") != std::string::npos && gRefusedUnlinks < 2) {
+        ++gRefusedUnlinks;
+        errno = EBUSY;
+        return -1;
+    }
+    return ::unlink(path);
+}
+
+TEST_F(TextFileTest, ATemporaryRefusedTwiceIsRemovedOnTheThirdTry) {
+    SystemFileCalls().unlink = UnlinkRefusedTwice;
+    for (const Behaviour& b : {Behaviour{.unnamed = EOPNOTSUPP},
+                               Behaviour{.unnamed = EOPNOTSUPP, .link = EPERM, .rename = EINVAL}}) {
+        gBehaviour = b;
+        gRefusedUnlinks = 0;
+        ASSERT_TRUE(Save("new.txt"));
+        EXPECT_EQ(gRefusedUnlinks, 2) << "the temporary was removed at all";
+        EXPECT_EQ(Entries(), QStringList{"new.txt"});
+        ASSERT_TRUE(QFile::remove("new.txt"));
+    }
+}
+
 // Some shares cannot remove a file that is still open (libfuse hides such
 // a file by renaming it, which they refuse): every temporary is closed
 // before it is removed, on every step and every fault.

@@ -109,6 +109,33 @@ TEST(Visibility, EdgesLinesAndSelectionStandOut) {
         const QColor below = PixelIn(painted, {first.center().x(), first.bottom() + 1});
         for (const QColor& line : {across, below})
             EXPECT_GE(Contrast(line, MarkTint()), kMarkContrast) << Name(line);
+        // A marked cell alone: its ring lies on the grid lines of all four
+        // sides, one colour apart from the tint inside.
+        grid->SetCell(4, 1, "2,5");
+        ASSERT_TRUE(grid->CellEditor(4, 1)->Marked());
+        const QImage ringed = grid->grab().toImage();
+        const QRect alone = grid->CellEditor(4, 1)->geometry();
+        const QColor tint = PixelIn(ringed, alone.center() + QPoint(alone.width() / 3, 0));
+        const struct {
+            const char* side;
+            QPoint line;
+            QPoint inside;
+        } ring[] = {
+            {"left", {alone.left() - 1, alone.center().y()}, {alone.left(), alone.center().y()}},
+            {"right", {alone.right() + 1, alone.center().y()}, {alone.right(), alone.center().y()}},
+            {"top", {alone.center().x(), alone.top() - 1}, {alone.center().x(), alone.top()}},
+            {"bottom",
+             {alone.center().x(), alone.bottom() + 1},
+             {alone.center().x(), alone.bottom()}},
+        };
+        const QColor ringColour = PixelIn(ringed, ring[0].line);
+        for (const auto& side : ring) {
+            const QColor line = PixelIn(ringed, side.line);
+            EXPECT_GE(Contrast(line, tint), kMarkContrast) << side.side << " " << Name(line);
+            EXPECT_EQ(line, ringColour) << side.side;
+            EXPECT_EQ(PixelIn(ringed, side.inside), tint)
+                << side.side << ": the tint reaches the line";
+        }
         // An unmarked cell's lines stay as they were.
         const QRect plain = grid->CellEditor(4, 4)->geometry();
         EXPECT_EQ(PixelIn(painted, {plain.right() + 1, plain.center().y()}), grid->LineColour());
