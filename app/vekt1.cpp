@@ -18,6 +18,7 @@
 #include "app/toolkit/first_activation.h"
 #include "app/toolkit/grid_accessible.h"
 #include "app/toolkit/pasted_text.h"
+#include "eqfile/file_characters.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
@@ -140,6 +141,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (StringGrid* input : {StringGrid1, StringGrid2}) {
         input->SetHistory(History);
         input->SetCellCheck(CellVerdict);
+        input->SetInputFilter(CellMayHold);
         connect(input, &StringGrid::CellsEdited, this, [] { RunCommand(CheckInputsCurrent); });
     }
     Button1 = MakeButton(this, "Button1", QStringLiteral("Löse >"), QStringLiteral("Berechnen"),

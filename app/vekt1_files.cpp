@@ -12,6 +12,7 @@
 #include "app/vekt1.h"
 #include "eqfile/equation_reader.h"
 #include "eqfile/equation_writer.h"
+#include "eqfile/file_characters.h"
 #include "eqfile/line_reader.h"
 
 namespace vektoria {
@@ -131,13 +132,13 @@ SavedRows RowsToSave() {
 
 // The first cell whose text a file would split or cut ("Gleichung 2, x3",
 // "Gleichung 4, Konstante"), or "" when every text can be saved.
-QString CellNoFileCarries(const SavedRows& rows) {
+QString CellNotSurvivingRoundTrip(const SavedRows& rows) {
     for (int r = 0; r <= rows.lastRow; ++r) {
         const auto row = static_cast<size_t>(r);
         for (int c = 0; c < StoreCapacity; ++c)
-            if (!FileCarries(rows.coefficients[row][static_cast<size_t>(c)]))
+            if (!SurvivesRoundTrip(rows.coefficients[row][static_cast<size_t>(c)]))
                 return QStringLiteral("Gleichung %1, x%2").arg(r + 1).arg(c + 1);
-        if (!FileCarries(rows.constants[row]))
+        if (!SurvivesRoundTrip(rows.constants[row]))
             return QStringLiteral("Gleichung %1, Konstante").arg(r + 1);
     }
     return {};
@@ -150,12 +151,12 @@ void WriteEquationFile(const QString& name) {
     // saved whole, also where it reaches past the shown cells.
     const SavedRows rows = RowsToSave();
     // A text that would come back split is refused before any file is made.
-    const QString cell = CellNoFileCarries(rows);
+    const QString cell = CellNotSurvivingRoundTrip(rows);
     if (!cell.isEmpty()) {
         Dialogs().ShowMessage(
-            QStringLiteral("Nicht gespeichert: Der Text in %1 enthält ein Leerzeichen, "
-                           "„=“ oder „#“; in der Datei würde er dort geteilt.")
-                .arg(cell));
+            QStringLiteral("Nicht gespeichert: Der Text in %1 enthält %2; in der Datei würde er "
+                           "dort geteilt.")
+                .arg(cell, QString::fromStdString(TokenEndNames())));
         return;
     }
     if (!EquationFile.CreateNew(name)) {

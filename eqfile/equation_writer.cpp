@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "eqfile/file_characters.h"
+
 namespace vektoria {
 
 std::string_view FileText(std::string_view cell) {
@@ -10,8 +12,23 @@ std::string_view FileText(std::string_view cell) {
     return cell;
 }
 
-bool FileCarries(std::string_view text) {
-    return text.find_first_of(std::string_view(" =#\r\n\x1A", 6)) == std::string_view::npos;
+bool SurvivesRoundTrip(std::string_view text) {
+    for (const TokenEnd& end : kTokenEnds)
+        if (text.find(end.ch) != std::string_view::npos) return false;
+    return true;
+}
+
+std::string TokenEndNames() {
+    std::vector<std::string_view> names;
+    for (const TokenEnd& end : kTokenEnds)
+        if (std::find(names.begin(), names.end(), end.name) == names.end())
+            names.push_back(end.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " oder " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 std::string ComposeEquationLine(const std::vector<std::string>& coefficients,

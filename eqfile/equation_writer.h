@@ -12,11 +12,6 @@ namespace vektoria {
 // token when the file is read).
 [[nodiscard]] std::string_view FileText(std::string_view cell);
 
-// Whether a file gives a text back as it stands: no blank, "=" or "#"
-// inside it (they end a token), no line end and no Ctrl-Z (they end the
-// line or the file).
-[[nodiscard]] bool FileCarries(std::string_view text);
-
 // One row's line: its coefficient texts up to the last that is not empty,
 // separated by single blanks, then "=", then the constant's text.  An
 // empty cell before a later one stays an empty token, so that every text

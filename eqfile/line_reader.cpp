@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vektoria {
+#include "eqfile/file_characters.h"
 
-namespace {
-constexpr char kCtrlZ = 26;
-}  // namespace
+namespace vektoria {
 
 std::string ReadWholeLine(LineSource& source) {
     std::string line;
@@ -45,7 +43,7 @@ bool LineReader::Available() {
     return len_ > 0;
 }
 
-bool LineReader::AtEnd() { return !Available() || buffer_[pos_] == kCtrlZ; }
+bool LineReader::AtEnd() { return !Available() || buffer_[pos_] == kFileEndMark; }
 
 bool LineReader::NextPiece(std::string_view& piece) {
     while (Available()) {
@@ -56,8 +54,8 @@ bool LineReader::NextPiece(std::string_view& piece) {
             return true;
         }
         const char ch = buffer_[pos_];
-        if (ch == kCtrlZ) return false;  // ends the line, and the file at the next end test
-        ++pos_;                          // a carriage return is dropped wherever it stands
+        if (ch == kFileEndMark) return false;  // ends the line, and the file at the next end test
+        ++pos_;                                // a carriage return is dropped wherever it stands
         if (ch == '\n') return false;
     }
     return false;

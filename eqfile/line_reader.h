@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "eqfile/file_characters.h"
 #include "eqfile/stop_finder.h"
 
 namespace vektoria {
@@ -56,7 +57,7 @@ class LineReader : public LineSource {
     bool Available();  // refills when the buffer is used up; false at the end
 
     // Where a piece ends: line feed, carriage return, Ctrl-Z.
-    StopFinder<3> stops_{{'\n', '\r', char{26}}};
+    StopFinder<3> stops_{{'\n', '\r', kFileEndMark}};
 
     Fill fill_;
     std::vector<char> buffer_;

@@ -9,6 +9,7 @@
 
 #include "eqfile/equation_reader.h"
 #include "eqfile/equation_writer.h"
+#include "eqfile/file_characters.h"
 #include "eqfile/line_reader.h"
 #include "fparith/arith_fault.h"
 #include "fuzz/memory_reader.h"
@@ -389,9 +390,20 @@ TEST(FileText, LeavesOutTheBlanksAroundAndTellsWhatNoFileCarries) {
     EXPECT_EQ(FileText("   "), "");
     EXPECT_EQ(FileText("\t5"), "\t5") << "a tab is part of a token";
     for (const char* carried : {"1", "-3.25", "1,5", "\t5", "x\xe4", "", "1e400"})
-        EXPECT_TRUE(FileCarries(carried)) << carried;
+        EXPECT_TRUE(SurvivesRoundTrip(carried)) << carried;
     for (const char* split : {"1 5", "1=5", "1#5", "1\n5", "1\r5", "1\x1a"})
-        EXPECT_FALSE(FileCarries(split)) << split;
+        EXPECT_FALSE(SurvivesRoundTrip(split)) << split;
+    // The message names every one of them, each once.
+    EXPECT_EQ(TokenEndNames(), "ein Leerzeichen, „=“, „#“, ein Zeilenende oder Strg+Z");
+}
+
+// What typing and pasting may put into a cell: the 8-bit character set
+// without what ends a line or the file, a tab and NUL.
+TEST(CellMayHold, TakesWhatStaysInsideALine) {
+    for (char32_t taken : {U'1', U' ', U'=', U'#', U'\u00E4', U'\u00FF', U'\x01'})
+        EXPECT_TRUE(CellMayHold(taken)) << static_cast<int>(taken);
+    for (char32_t refused : {U'\n', U'\r', U'\t', U'\x1A', U'\0', U'\u0100', U'\u20AC', U'\u2212'})
+        EXPECT_FALSE(CellMayHold(refused)) << static_cast<int>(refused);
 }
 
 }  // namespace

@@ -401,10 +401,10 @@ TEST_F(FileTest, TextsAFileWouldSplitAreRefusedByName) {
         const char* text;
         const char* cell;
     };
-    const Refused cases[] = {{2, 1, "1 5", "Gleichung 2, x3"},
-                             {0, 0, "1=2", "Gleichung 1, x1"},
-                             {-1, 3, "4#5", "Gleichung 4, Konstante"},
-                             {8, 8, " 2 3 ", "Gleichung 9, x9"}};
+    const Refused cases[] = {
+        {2, 1, "1 5", "Gleichung 2, x3"},         {0, 0, "1=2", "Gleichung 1, x1"},
+        {-1, 3, "4#5", "Gleichung 4, Konstante"}, {8, 8, " 2 3 ", "Gleichung 9, x9"},
+        {1, 1, "1\u001A2", "Gleichung 2, x2"},    {2, 2, "1\r2", "Gleichung 3, x3"}};
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.text);
         Click(form->Button7);
@@ -416,8 +416,8 @@ TEST_F(FileTest, TextsAFileWouldSplitAreRefusedByName) {
         Save("split.txt");
         EXPECT_EQ(dialogs.messages,
                   QStringList{QStringLiteral("Nicht gespeichert: Der Text in %1 enthält ein "
-                                             "Leerzeichen, „=“ oder „#“; in der Datei würde er "
-                                             "dort geteilt.")
+                                             "Leerzeichen, „=“, „#“, ein Zeilenende oder Strg+Z; "
+                                             "in der Datei würde er dort geteilt.")
                                   .arg(c.cell)});
         EXPECT_FALSE(QFile::exists("split.txt"));
         EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");

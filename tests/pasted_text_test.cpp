@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "eqfile/file_characters.h"
+
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
@@ -123,7 +125,7 @@ class TextRoom : public testing::TestWithParam<TextRoomCase> {};
 
 TEST_P(TextRoom, ReadsWhatLandsAndCountsTheRest) {
     const TextRoomCase& c = GetParam();
-    const PastedBlock block = ReadPastedText(c.text, c.room);
+    const PastedBlock block = ReadPastedText(c.text, c.room, CellMayHold);
     EXPECT_EQ(block.cells, c.cells);
     EXPECT_EQ(block.colsLeftOut, c.colsLeftOut);
     EXPECT_EQ(block.rowsLeftOut, c.rowsLeftOut);
@@ -148,8 +150,8 @@ TEST(ReadPastedText, AHugeBlockGivesTheCellsOfItsFirstRows) {
     for (int r = 0; r < 1048576; ++r) huge += QString::number(r % 997) + QStringLiteral(",5\t7\n");
     QString first;
     for (int r = 0; r < 6; ++r) first += QString::number(r % 997) + QStringLiteral(",5\t7\n");
-    const PastedBlock all = ReadPastedText(huge, {1, 6});
-    const PastedBlock few = ReadPastedText(first, {1, 6});
+    const PastedBlock all = ReadPastedText(huge, {1, 6}, CellMayHold);
+    const PastedBlock few = ReadPastedText(first, {1, 6}, CellMayHold);
     EXPECT_EQ(all.cells, few.cells);
     EXPECT_EQ(all.notes, few.notes);
     EXPECT_EQ(all.colsLeftOut, 1);
@@ -180,22 +182,41 @@ TEST(ReadPastedText, TellsTheConventionsApartFromTheFieldsThatLand) {
         {"1,234,567", "1234567", ""},
     };
     for (const Case& c : cases) {
-        const PastedBlock block = ReadPastedText(c.text, {});
+        const PastedBlock block = ReadPastedText(c.text, {}, CellMayHold);
         EXPECT_EQ(block.cells.front().front(), c.cell) << c.text.toStdString();
         EXPECT_EQ(block.notes.front().front(), c.note) << c.text.toStdString();
     }
 }
 
+TEST(ReadPastedText, SplitsBlocksAndConvertsGermanNumbersOnly) {
+    const auto cells = [](const QString& text) {
+        return ReadPastedText(text, {}, CellMayHold).cells;
+    };
+    EXPECT_EQ(cells("1\t2\r\n3\t4\r\n"), (QList<QStringList>{{"1", "2"}, {"3", "4"}}));
+    EXPECT_EQ(cells("\n"), (QList<QStringList>{{""}}));
+    EXPECT_EQ(cells("1,5\tabc\t1.2.3"), (QList<QStringList>{{"1.5", "abc", "1.2.3"}}));
+    EXPECT_EQ(cells("12.34,5"), (QList<QStringList>{{"12.34,5"}}));  // not groups of three
+    // Only the digits 0 to 9 make a German number; others are dropped.
+    EXPECT_EQ(cells("\u0661,5"), (QList<QStringList>{{",5"}}));
+    EXPECT_EQ(cells("2\u20AC\t3"), (QList<QStringList>{{"2", "3"}}));
+    EXPECT_EQ(TypedText(",", CellMayHold), ".");
+    EXPECT_EQ(TypedText("\u20AC", CellMayHold), "");
+}
+
 TEST(ReadPastedText, EveryMinusIsAMinusAndNoNulReachesACell) {
     for (char16_t minus : {u'\u2212', u'\u2012', u'\u2013', u'\uFE63', u'\uFF0D'}) {
         const QString m(QChar{minus});
-        EXPECT_EQ(ReadPastedText(m + "1.234,5\t2", {}).cells.front().front(), "-1234.5");
-        EXPECT_EQ(ReadPastedText("1,23E" + m + "05", {}).cells.front().front(), "1.23E-05");
-        EXPECT_EQ(TypedText(m), "-");
+        EXPECT_EQ(ReadPastedText(m + "1.234,5\t2", {}, CellMayHold).cells.front().front(),
+                  "-1234.5");
+        EXPECT_EQ(ReadPastedText("1,23E" + m + "05", {}, CellMayHold).cells.front().front(),
+                  "1.23E-05");
+        EXPECT_EQ(TypedText(m, CellMayHold), "-");
     }
-    EXPECT_EQ(ReadPastedText(QStringLiteral("1") + QChar(0) + " 2", {}).cells.front().front(),
+    EXPECT_EQ(ReadPastedText(QStringLiteral("1") + QChar(0) + " 2", {}, CellMayHold)
+                  .cells.front()
+                  .front(),
               "1 2");
-    EXPECT_EQ(FileSafe(QStringLiteral("1") + QChar(0) + "2"), "12");
+    EXPECT_EQ(Filtered(QStringLiteral("1") + QChar(0) + "2", CellMayHold), "12");
 }
 
 TEST(SpreadsheetErrors, AreToldFromNumbersAndWords) {
@@ -211,13 +232,14 @@ TEST(SpreadsheetErrors, AreToldFromNumbersAndWords) {
 TEST(ReadPasted, AnErrorBesideASylkNumberStaysText) {
     const Pasted pasted{"1,5\t#DIV/0!\tFehler:502\n",
                         "ID;P\r\nC;X1;Y1;K1.5\r\nC;X2;Y1;K0\r\nC;X3;Y1;K0\r\nE\r\n"};
-    const PastedBlock block = ReadPasted(pasted, {});
+    const PastedBlock block = ReadPasted(pasted, {}, CellMayHold);
     EXPECT_TRUE(block.block);
     EXPECT_EQ(block.cells.front(), (QStringList{"1.5", "#DIV/0!", "Fehler:502"}));
 }
 
 TEST(ReadPasted, SylkAloneIsABlock) {
-    const PastedBlock block = ReadPasted({"", "ID;P\r\nC;X1;Y1;K2.5\r\nC;X2;Y1;K-1\r\nE\r\n"}, {});
+    const PastedBlock block =
+        ReadPasted({"", "ID;P\r\nC;X1;Y1;K2.5\r\nC;X2;Y1;K-1\r\nE\r\n"}, {}, CellMayHold);
     EXPECT_TRUE(block.block);
     EXPECT_EQ(block.cells.front(), (QStringList{"2.5", "-1"}));
 }

@@ -280,18 +280,6 @@ INSTANTIATE_TEST_SUITE_P(Every, PasteRoutes,
                              return std::string(RouteName(info.param));
                          });
 
-TEST(PastedCells, SplitsBlocksAndConvertsGermanNumbersOnly) {
-    EXPECT_EQ(PastedCells("1\t2\r\n3\t4\r\n"), (QList<QStringList>{{"1", "2"}, {"3", "4"}}));
-    EXPECT_EQ(PastedCells("\n"), (QList<QStringList>{{""}}));
-    EXPECT_EQ(PastedCells("1,5\tabc\t1.2.3"), (QList<QStringList>{{"1.5", "abc", "1.2.3"}}));
-    EXPECT_EQ(PastedCells("12.34,5"), (QList<QStringList>{{"12.34,5"}}));  // not groups of three
-    // Only the digits 0 to 9 make a German number; others are dropped.
-    EXPECT_EQ(PastedCells("\u0661,5"), (QList<QStringList>{{",5"}}));
-    EXPECT_EQ(PastedCells("2\u20AC\t3"), (QList<QStringList>{{"2", "3"}}));
-    EXPECT_EQ(TypedText(","), ".");
-    EXPECT_EQ(TypedText("\u20AC"), "");
-}
-
 // A field that either convention reads, in a block that does not decide,
 // keeps its reading and says what else it could mean, for as long as the
 // cell holds what was pasted.

@@ -9,15 +9,6 @@ namespace vektoria {
 
 namespace {
 
-constexpr char16_t kCtrlZ = 26;
-
-// A NUL ends a number's text and would show as nothing: a cell never
-// holds one.
-bool FileCarries(QChar ch) {
-    return ch != u'\n' && ch != u'\r' && ch != u'\t' && ch != kCtrlZ && ch != u'\0' &&
-           ch.unicode() <= 0xFF;
-}
-
 // The ways word processors, PDFs and web pages write a minus: the minus
 // sign, the figure dash, the en dash, the small and the fullwidth
 // hyphen-minus.
@@ -154,7 +145,7 @@ PastedBlock LandingFields(QStringView text, PasteRoom room) {
 
 }  // namespace
 
-PastedBlock ReadPastedText(const QString& text, PasteRoom room) {
+PastedBlock ReadPastedText(const QString& text, PasteRoom room, CharacterFilter filter) {
     PastedBlock block;
     if (IsBlock(text))
         block = LandingFields(text, room);
@@ -188,14 +179,12 @@ PastedBlock ReadPastedText(const QString& text, PasteRoom room) {
             // Nothing in the block tells the conventions apart: the reading
             // stands as before, and the cell says what else was meant.
             if (!decided && Matches(EitherWay(), field)) note = OtherReading(field, read);
-            field = FileSafe(read);
+            field = Filtered(read, filter);
             notes << note;
         }
     }
     return block;
 }
-
-QList<QStringList> PastedCells(const QString& text) { return ReadPastedText(text, {}).cells; }
 
 namespace {
 
@@ -354,8 +343,8 @@ QByteArray GnumericColumn(const QStringList& numbers) {
     return xml + "  </gnm:Cells>\n</gnm:ClipboardRange>\n";
 }
 
-PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room) {
-    PastedBlock block = ReadPastedText(pasted.text, room);
+PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room, CharacterFilter filter) {
+    PastedBlock block = ReadPastedText(pasted.text, room, filter);
     block.block = IsBlock(pasted.text);
     const std::optional<SylkBlock> sylk = SylkCells(pasted.sylk, room);
     if (!sylk) return block;
@@ -381,16 +370,16 @@ PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room) {
             // A spreadsheet's error is never a number, whatever its SYLK
             // puts in the value: the cell takes the text, as a text paste.
             if (values[c]->number && IsSpreadsheetError(row[c])) continue;
-            row[c] = FileSafe(values[c]->text);
+            row[c] = Filtered(values[c]->text, filter);
             notes[c].clear();  // the exact value: nothing to guess
         }
     }
     return block;
 }
 
-QString TypedText(const QString& text) {
+QString TypedText(const QString& text, CharacterFilter filter) {
     QString typed = text;
-    return FileSafe(typed.replace(u',', u'.'));
+    return Filtered(typed.replace(u',', u'.'), filter);
 }
 
 QString WithHyphenMinus(QString text) {
@@ -401,11 +390,11 @@ QString WithHyphenMinus(QString text) {
     return text;
 }
 
-QString FileSafe(const QString& text) {
+QString Filtered(const QString& text, CharacterFilter filter) {
     QString safe;
     safe.reserve(text.size());
     for (QChar ch : WithHyphenMinus(text))
-        if (FileCarries(ch)) safe += ch;
+        if (filter(ch.unicode())) safe += ch;
     return safe;
 }
 

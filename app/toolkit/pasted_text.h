@@ -17,6 +17,10 @@ namespace vektoria {
 // copied block as SYLK, whose cells carry their exact values.
 inline constexpr char kSylkType[] = "application/x-openoffice-sylk;windows_formatname=\"Sylk\"";
 
+// What a cell may take from typing or pasting, character by character:
+// the window gives the rule of its files.
+using CharacterFilter = bool (*)(char32_t ch);
+
 // Gnumeric's own clipboard format: a region of cells in its XML, which it
 // reads whatever its language.
 inline constexpr char kGnumericType[] = "application/x-gnumeric";
@@ -79,7 +83,7 @@ struct SylkBlock {
 // The cells of a paste: the text's cells (ReadPastedText), each that the
 // SYLK payload names taken from it instead, except where the text shows a
 // spreadsheet's error; a valid payload makes a block.
-[[nodiscard]] PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room);
+[[nodiscard]] PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room, CharacterFilter filter);
 
 // A text with a tab or a line end is a block of cells, not one field.
 [[nodiscard]] bool IsBlock(const QString& text);
@@ -92,22 +96,22 @@ struct SylkBlock {
 // "1234"), a decimal point or groups of commas English ("1,234.50"
 // becomes "1234.50", "1,234" becomes "1234"), apostrophes group Swiss
 // numbers.  Where nothing decides, "1.234" and "1,234" are read as before
-// and noted with the other reading.  Each cell holds only what a file
-// carries.  Only what lands in the room is read; the rest of a block is
-// counted by a scan.
-[[nodiscard]] PastedBlock ReadPastedText(const QString& text, PasteRoom room);
-[[nodiscard]] QList<QStringList> PastedCells(const QString& text);
+// and noted with the other reading.  Each cell holds only what the filter
+// lets through.  Only what lands in the room is read; the rest of a block
+// is counted by a scan.
+[[nodiscard]] PastedBlock ReadPastedText(const QString& text, PasteRoom room,
+                                         CharacterFilter filter);
 
 // One typed character or a few: the decimal comma types the point, a
-// minus of any kind the "-", and what a file cannot carry is dropped.
-[[nodiscard]] QString TypedText(const QString& text);
+// minus of any kind the "-", and what the filter refuses is dropped.
+[[nodiscard]] QString TypedText(const QString& text, CharacterFilter filter);
 
 // Every way of writing a minus (U+2212, U+2012, U+2013, U+FE63, U+FF0D)
 // as the one a number reads, "-", as the decimal comma becomes a point.
 [[nodiscard]] QString WithHyphenMinus(QString text);
 
-// A piece of text with its minuses as "-", without line ends, tabs,
-// Ctrl-Z (it ends a file) and characters outside the 8-bit character set.
-[[nodiscard]] QString FileSafe(const QString& text);
+// A piece of text with its minuses as "-" and without what the filter
+// refuses.
+[[nodiscard]] QString Filtered(const QString& text, CharacterFilter filter);
 
 }  // namespace vektoria

@@ -171,7 +171,7 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (!text.isEmpty() && text.front().isPrint() &&
         !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
-        const QString typed = TypedText(text);
+        const QString typed = TypedText(text, grid_.InputFilter());
         if (typed != text) {
             if (typed.isEmpty()) return event->accept();
             QKeyEvent replaced(event->type(), key, event->modifiers(), typed, event->isAutoRepeat(),
@@ -639,7 +639,7 @@ void StringGrid::Edited(GridCell& cell) {
            now[now.size() - 1 - suffix] == before[before.size() - 1 - suffix])
         ++suffix;
     const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
-    const QString safe = FileSafe(inserted);
+    const QString safe = Filtered(inserted, filter_);
     if (safe != inserted) {
         now = now.left(prefix) + safe + now.right(suffix);
         caret = static_cast<int>(prefix + safe.size());
@@ -652,7 +652,7 @@ void StringGrid::Paste(GridCell& cell, const Pasted& pasted, int from, int lengt
     if (cell.isReadOnly()) return;
     // What lands: the shown cells from the paste point on.
     const PasteRoom room{ColCount() - cell.Col(), RowCount() - cell.Row()};
-    const PastedBlock block = ReadPasted(pasted, room);
+    const PastedBlock block = ReadPasted(pasted, room, filter_);
     const QList<QStringList>& rows = block.cells;
     if (!block.block) {
         // A text longer than the editor takes is kept whole, as a file's:

@@ -188,6 +188,10 @@ class StringGrid : public QFrame {
     // marked, or "" when it is not.
     using CellCheck = std::function<QString(QByteArrayView text)>;
     void SetCellCheck(CellCheck check);
+    // What typing and pasting may put into a cell, character by character;
+    // a grid without a filter takes everything.
+    void SetInputFilter(CharacterFilter filter) { filter_ = filter; }
+    CharacterFilter InputFilter() const { return filter_; }
     // The window's one history of the user's edits; grids without one (the
     // results) record nothing.
     void SetHistory(QUndoStack* history);
@@ -294,6 +298,7 @@ class StringGrid : public QFrame {
     }
     std::array<std::array<PasteNote, kCapacity>, kCapacity> notes_;
     Texts texts_;  // every cell
+    CharacterFilter filter_ = [](char32_t) { return true; };
 };
 
 }  // namespace vektoria

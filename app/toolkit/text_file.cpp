@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -75,8 +76,13 @@ std::array<volatile std::sig_atomic_t, kLeftovers> gLeftoverArmed{};
 constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGHUP, SIGINT};
 
 extern "C" void RemoveLeftoverAndEnd(int signal) {
-    for (size_t i = 0; i < kLeftovers; ++i)
-        if (gLeftoverArmed[i]) ::unlink(gLeftover[i].data());
+    for (size_t i = 0; i < kLeftovers; ++i) {
+        if (!gLeftoverArmed[i]) continue;
+        // Pairs with the fence in ArmLeftover: the path is read only after
+        // the flag that says it is complete.
+        std::atomic_signal_fence(std::memory_order_acquire);
+        ::unlink(gLeftover[i].data());
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -102,7 +108,12 @@ void ArmLeftover(Leftover which, const QByteArray& path) {
     if (static_cast<size_t>(path.size()) >= slot.size()) return;
     InstallLeftoverHandlers();
     gLeftoverArmed[which] = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // disarmed before the path changes
     std::memcpy(slot.data(), path.constData(), static_cast<size_t>(path.size()) + 1);
+    // The whole path is written before the handler can see it armed: a
+    // volatile flag alone does not keep the compiler from moving the copy
+    // past it.
+    std::atomic_signal_fence(std::memory_order_release);
     gLeftoverArmed[which] = 1;
 }
 
