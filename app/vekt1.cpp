@@ -16,7 +16,6 @@
 #include "app/toolkit/controls.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/first_activation.h"
-#include "app/toolkit/grid_accessible.h"
 #include "app/toolkit/pasted_text.h"
 #include "eqfile/file_characters.h"
 #include "fparith/arith_fault.h"

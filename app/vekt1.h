@@ -76,7 +76,7 @@ class TForm1 : public QWidget {
     void Run(const std::function<void()>& command);
     void MoveToNextControl(bool next);
     // Where the window system reports a frame, the frame and the window
-    // together take the original's outer size.
+    // together take the window's outer size of 660 x 303.
     void FitOuterSize();
 };
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/command.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/text_file.h"
 #include "app/vekt1.h"

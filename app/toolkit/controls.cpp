@@ -12,7 +12,7 @@ namespace {
 
 const QColor kGrayText(109, 109, 109);
 
-// Return and Enter click a focused push button, as on the original platform.
+// Return and Enter click a focused push button.
 class ReturnClicks : public QObject {
   public:
     using QObject::QObject;

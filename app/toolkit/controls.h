@@ -1,6 +1,6 @@
-// Factories for the window's controls, made as the original platform makes
-// them: a name, a place and a size in pixels, and what each kind of control
-// needs to look and behave as there.
+// Factories for the window's controls: a name, a place and a size in
+// pixels, and what each kind of control needs to look and behave as the
+// program's users expect of it.
 #pragma once
 
 #include <QColor>

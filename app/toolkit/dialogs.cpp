@@ -231,7 +231,7 @@ void SetBoxFont(const QFont& font) { BoxFont() = font; }
 // Whether Qt draws the title bars itself: a Wayland compositor that leaves
 // them to the program (mutter, Weston) gives the window frame margins that
 // only Qt's own decoration has.
-bool QtDrawsTitleBars() {
+static bool QtDrawsTitleBars() {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull())

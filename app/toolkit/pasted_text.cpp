@@ -177,7 +177,7 @@ PastedBlock ReadPastedText(const QString& text, PasteRoom room, CharacterFilter 
             else
                 read = decimalComma ? ReadGermanWay(field) : field;
             // Nothing in the block tells the conventions apart: the reading
-            // stands as before, and the cell says what else was meant.
+            // stands, and the cell says what else was meant.
             if (!decided && Matches(EitherWay(), field)) note = OtherReading(field, read);
             field = Filtered(read, filter);
             notes << note;

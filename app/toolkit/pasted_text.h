@@ -95,8 +95,8 @@ struct SylkBlock {
 // points make it German ("1.234,5" becomes "1234.5", "1.234" becomes
 // "1234"), a decimal point or groups of commas English ("1,234.50"
 // becomes "1234.50", "1,234" becomes "1234"), apostrophes group Swiss
-// numbers.  Where nothing decides, "1.234" and "1,234" are read as before
-// and noted with the other reading.  Each cell holds only what the filter
+// numbers.  Where nothing decides, "1.234" and "1,234" are read with a
+// decimal point (1.234) and noted with the other reading.  Each cell holds only what the filter
 // lets through.  Only what lands in the room is read; the rest of a block
 // is counted by a scan.
 [[nodiscard]] PastedBlock ReadPastedText(const QString& text, PasteRoom room,
