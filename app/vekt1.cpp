@@ -17,6 +17,7 @@
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/first_activation.h"
 #include "app/toolkit/pasted_text.h"
+#include "app/vekt1_check.h"
 #include "eqfile/file_characters.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"

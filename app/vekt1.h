@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/results_report.h"
 #include "app/toolkit/string_grid.h"
 #include "app/toolkit/text_file.h"
 #include "numtext/numtext.h"
@@ -113,30 +112,9 @@ void ShowNotice();
 // ("Gelesen als 15"), or "" when it is; the same from the text's reading.
 [[nodiscard]] QString CellVerdict(QByteArrayView text);
 [[nodiscard]] QString ReadingVerdict(const NumberReading& reading);
-// The results of the last solve, rows 0 to its last, each text whole.
-[[nodiscard]] QStringList LastResults();
 void CopyResults();
 // The tooltips that tell what the grids hold beyond what they show.
 void ShowHints();
-// The input texts as a solve read them, before the staggered system may
-// be written over them.
-struct SolvedTexts {
-    StringGrid::Texts factors;
-    StringGrid::Texts constants;
-};
-[[nodiscard]] SolvedTexts InputTexts();
-// The exact check of a solve that ran the solver: the store and the texts
-// as the solve found them, how it ended, and the result rows it showed
-// (-1 for none).
-void CheckSolve(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end,
-                int firstShown, int lastShown);
-// After Clear, Demo and Load: no results, nothing to check.
-void ForgetResultsCheck();
-// After an edit of the inputs: the results are out of date, or current
-// again when the edits were taken back.
-void CheckInputsCurrent();
-// The results' marks, tooltips and, once after a solve, the announcement.
-void ShowResultsCheck();
 void ReadGrids();
 void ShowEchelon(const EquationStore& store);
 void ShowResult(int32_t row, double value);

@@ -2,6 +2,8 @@
 // loaded: the window keeps one record of the last solve, asks the report
 // what the results say, and shows it on the cells, in the tooltips and to
 // the screen reader.  Nothing here changes a number or a text of the solve.
+#include "app/vekt1_check.h"
+
 #include <optional>
 #include <string_view>
 #include <vector>

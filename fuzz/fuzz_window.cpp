@@ -42,6 +42,7 @@
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/pasted_text.h"
 #include "app/vekt1.h"
+#include "app/vekt1_check.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
