@@ -28,6 +28,7 @@
 #include "app/toolkit/command.h"
 #include "app/toolkit/dialogs.h"
 #include "app/vekt1.h"
+#include "tests/silent_dialogs.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ long long StatusBytes(const char* key) { return ProcNumber("/proc/self/status", 
 // A line of /proc/self/io, in bytes.
 long long IoBytes(const char* key) { return ProcNumber("/proc/self/io", key, 1); }
 
-class SilentDialogs : public vektoria::DialogLayer {
-  public:
-    void ShowMessage(const QString&) override {}
-    void ShowFaultReport(const QString& text) override {
-        std::fprintf(stderr, "fault: %s\n", text.toUtf8().constData());
-    }
-    std::optional<QString> PromptName(const QString&, const QString&, const QString& d) override {
-        return d;
-    }
-};
+using vektoria::SilentDialogs;
 
 // User and system CPU time of `who`, in seconds.
 double CpuSeconds(int who) {

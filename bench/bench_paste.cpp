@@ -20,6 +20,7 @@
 #include "app/toolkit/pasted_text.h"
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
+#include "tests/silent_dialogs.h"
 
 namespace {
 
@@ -68,19 +69,6 @@ qint64 Held(Case c) {
             bytes += data->data(format).size();
     return bytes;
 }
-
-// The box that says what was left out is answered at once: its time is
-// the user's, not the paste's.
-class NoBoxes : public vektoria::DialogLayer {
-  public:
-    void ShowMessage(const QString&) override {}
-    void ShowFaultReport(const QString& text) override {
-        std::fprintf(stderr, "fault: %s\n", text.toUtf8().constData());
-    }
-    std::optional<QString> PromptName(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
 
 void PasteIntoFirstCell() {
     vektoria::GridCell* cell = vektoria::Form1->StringGrid1->CellEditor(0, 0);
@@ -137,7 +125,9 @@ int main(int argc, char** argv) {
     auto form = std::make_unique<vektoria::TForm1>();
     const vektoria::FormInUse inUse(*form);
     form->show();
-    NoBoxes boxes;
+    // The box that says what was left out is answered at once: its time
+    // is the user's, not the paste's.
+    vektoria::SilentDialogs boxes;
     vektoria::SetDialogs(&boxes);
     vektoria::bench::InitializeWithRatioDefaults(argc, argv);
     vektoria::bench::RatioReporter reporter;

@@ -13,6 +13,7 @@
 #include "numtext/numtext.h"
 #include "solver/solver.h"
 #include "solver/solver_steps.h"
+#include "tests/quiet_view.h"
 #if defined(__x86_64__) || defined(__i386__)
 #include "reference/x87_reference.h"
 #define VEKTORIA_HAVE_X87 1
@@ -22,13 +23,7 @@ namespace {
 
 using vektoria::EquationStore;
 
-class QuietView : public vektoria::SolverView {
-  public:
-    bool EchelonWanted() override { return false; }
-    void ShowEchelon(const vektoria::EquationStore&) override {}
-    void ShowResult(int32_t, double) override {}
-    void ShowMessage(const std::string&) override {}
-};
+using vektoria::QuietView;
 
 // n x n, diagonally dominant so that every pivot works: integers and
 // 1/(k+r+c), which flatter the portable arithmetic (short significands);

@@ -46,6 +46,7 @@
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
+#include "tests/quiet_view.h"
 
 namespace {
 
@@ -88,13 +89,7 @@ class FuzzDialogs : public vektoria::DialogLayer {
     std::optional<QString> answer;
 };
 
-class QuietView : public vektoria::SolverView {
-  public:
-    bool EchelonWanted() override { return false; }
-    void ShowEchelon(const EquationStore&) override {}
-    void ShowResult(int32_t, double) override {}
-    void ShowMessage(const std::string&) override {}
-};
+using vektoria::QuietView;
 
 const char* const kClips[] = {
     "1\t2\t3\n4\t5\t6\n",

@@ -201,11 +201,10 @@ TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
     const auto look = [&](QDialog& box) {
         parents.push_back(box.parentWidget());
         box.showMinimized();
-        QTest::qWait(50);
-        EXPECT_TRUE(form->isMinimized()) << "the window goes with its box";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->isMinimized(); }, 2000))
+            << "the window goes with its box";
         form->showNormal();
-        QTest::qWait(50);
-        cameBack = !box.isMinimized() && box.isVisible();
+        cameBack = QTest::qWaitFor([&] { return !box.isMinimized() && box.isVisible(); }, 2000);
         box.reject();
     };
     OnNextBox(look);

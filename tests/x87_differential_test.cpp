@@ -143,7 +143,7 @@ TEST(X87Differential, FusedStepsOnRandomFullPrecisionOperands) {
 
 template <class Arith>
 std::optional<ArithKind> Solve(EquationStore& s) {
-    vectors::QuietView view;
+    QuietView view;
     try {
         SolveSystemWith<Arith>(s, view);
     } catch (const ArithFault& f) {

@@ -20,6 +20,7 @@
 #include "fparith/extended.h"
 #include "solver/equation_store.h"
 #include "solver/solver.h"
+#include "tests/quiet_view.h"
 #include "tests/vectors/vector_format.h"
 
 namespace vektoria::vectors {
@@ -239,15 +240,6 @@ inline SolveRecord RecordOf(const EquationStore& s, std::optional<ArithKind> fau
     r.digest = StoreDigest(s);
     return r;
 }
-
-// A solve that shows nothing: only the store and the fault count.
-class QuietView : public SolverView {
-  public:
-    bool EchelonWanted() override { return false; }
-    void ShowEchelon(const EquationStore&) override {}
-    void ShowResult(int32_t, double) override {}
-    void ShowMessage(const std::string&) override {}
-};
 
 // The recorded solve of system `index`, by `solve` (a solver function).
 template <class Solve>
