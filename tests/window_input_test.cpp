@@ -508,9 +508,15 @@ TEST_F(WindowTest, ALongPastedFieldIsKeptWhole) {
 class ClipboardBeyondMemory : public QMimeData {
   public:
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    // Armed once on the clipboard: a Wayland client's clipboard reads what
+    // it is given at once.
+    bool armed = false;
 
   protected:
-    QVariant retrieveData(const QString&, QMetaType) const override { throw std::bad_alloc(); }
+    QVariant retrieveData(const QString&, QMetaType) const override {
+        if (armed) throw std::bad_alloc();
+        return QString();
+    }
 };
 
 TEST_F(WindowTest, APasteBeyondMemoryIsReportedAndChangesNothing) {
@@ -519,7 +525,9 @@ TEST_F(WindowTest, APasteBeyondMemoryIsReportedAndChangesNothing) {
     GridCell* cell = form->StringGrid1->CellEditor(0, 0);
     cell->setFocus(Qt::OtherFocusReason);
     cell->selectAll();
-    QGuiApplication::clipboard()->setMimeData(new ClipboardBeyondMemory);
+    auto* beyond = new ClipboardBeyondMemory;
+    QGuiApplication::clipboard()->setMimeData(beyond);
+    beyond->armed = true;
     QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(dialogs.faults, QStringList{"Zu wenig Arbeitsspeicher."});
     EXPECT_EQ(form->StringGrid1->Cell(0, 0), "7");
