@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "app/toolkit/colours.h"
 #include "app/toolkit/pasted_text.h"
@@ -121,6 +123,8 @@ struct PasteCase {
     const char* sylk = nullptr;     // a spreadsheet's SYLK beside the text
 };
 
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
 // The current cell is (1, 1); the other cells hold "8".
 const PasteCase kPasteCases[] = {
     {"BlockOverSelectedOne", "1", 0, -1, "3\t1", {{1, 1, "3"}, {2, 1, "1"}}},
@@ -222,7 +226,7 @@ const PasteCase kPasteCases[] = {
      "7\t8\n",
      {{1, 1, "7"}, {2, 1, "8"}},
      "ID;P\r\nC;X1;Y1;K1,5\r\nE\r\n"},
-    {"SylkBeyondTheGridFallsBackToTheText",
+    {"SylkOnlyBeyondTheGridLeavesTheTextsCells",
      "",
      0,
      0,
@@ -231,53 +235,59 @@ const PasteCase kPasteCases[] = {
      "ID;P\r\nC;X11;Y1;K1\r\nE\r\n"},
 };
 
-class PasteRoutes : public WindowTest, public testing::WithParamInterface<Route> {};
+class PasteRoutes : public WindowTest,
+                    public testing::WithParamInterface<std::tuple<Route, PasteCase>> {};
+
+// A drop or a middle click lands between characters and replaces no
+// selection, as everywhere under X11: a single field pasted over a
+// selection is a case of the keyboard and the menu only.
+bool ReplacesASelectionByPointing(Route route, const PasteCase& c) {
+    const QString pasted = QString::fromUtf8(c.pasted);
+    return (route == Route::Drop || route == Route::MiddleButton) && c.length != 0 &&
+           !pasted.contains(u'\t') && !pasted.contains(u'\n') && !pasted.contains(u'\r');
+}
 
 TEST_P(PasteRoutes, ReplaceWholeCellsOrInsertAtTheCaret) {
-    const Route route = GetParam();
+    const auto& [route, c] = GetParam();
     if (route == Route::MiddleButton && !QGuiApplication::clipboard()->supportsSelection())
         GTEST_SKIP() << "this platform has no selection to paste from";
+    if (ReplacesASelectionByPointing(route, c))
+        GTEST_SKIP() << "pointing pastes between characters, over no selection";
     StringGrid* grid = form->StringGrid1;
-    for (const PasteCase& c : kPasteCases) {
-        // A drop or a middle click lands between characters and replaces
-        // no selection, as everywhere under X11.
-        if ((route == Route::Drop || route == Route::MiddleButton) && c.length != 0 &&
-            QString(c.pasted).count(u'\t') == 0 && !QString(c.pasted).contains(u'\n') &&
-            !QString(c.pasted).contains(u'\r'))
-            continue;
-        SCOPED_TRACE(c.name);
-        for (int r = 0; r < 6; ++r)
-            for (int col = 0; col < 6; ++col) grid->SetCell(col, r, "8");
-        grid->SetCell(1, 1, c.old);
-        GridCell* cell = grid->CellEditor(1, 1);
-        cell->setFocus(Qt::OtherFocusReason);
-        if (c.length < 0)
-            cell->selectAll();
-        else if (c.length > 0)
-            cell->setSelection(c.from, c.length);
-        else
-            cell->setCursorPosition(c.from);
-        PasteBy(route, cell, QString::fromUtf8(c.pasted), c.sylk);
-        for (int r = 0; r < 7; ++r) {
-            for (int col = 0; col < 7; ++col) {
-                QString expected = r < 6 && col < 6 ? "8" : "";
-                if (col == 1 && r == 1) expected = c.old;
-                for (const CellText& t : c.changed)
-                    if (t.col == col && t.row == r) expected = t.text;
-                EXPECT_EQ(grid->Cell(col, r), expected) << "cell " << col << "," << r;
-                if (GridCell* editor = grid->CellEditor(col, r)) {
-                    EXPECT_EQ(editor->text(), expected) << "editor " << col << "," << r;
-                }
+    for (int r = 0; r < 6; ++r)
+        for (int col = 0; col < 6; ++col) grid->SetCell(col, r, "8");
+    grid->SetCell(1, 1, c.old);
+    GridCell* cell = grid->CellEditor(1, 1);
+    cell->setFocus(Qt::OtherFocusReason);
+    if (c.length < 0)
+        cell->selectAll();
+    else if (c.length > 0)
+        cell->setSelection(c.from, c.length);
+    else
+        cell->setCursorPosition(c.from);
+    PasteBy(route, cell, QString::fromUtf8(c.pasted), c.sylk);
+    for (int r = 0; r < 7; ++r) {
+        for (int col = 0; col < 7; ++col) {
+            QString expected = r < 6 && col < 6 ? "8" : "";
+            if (col == 1 && r == 1) expected = c.old;
+            for (const CellText& t : c.changed)
+                if (t.col == col && t.row == r) expected = t.text;
+            EXPECT_EQ(grid->Cell(col, r), expected) << "cell " << col << "," << r;
+            if (GridCell* editor = grid->CellEditor(col, r)) {
+                EXPECT_EQ(editor->text(), expected) << "editor " << col << "," << r;
             }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, PasteRoutes,
-                         testing::Values(Route::CtrlV, Route::ShiftInsert, Route::ContextMenu,
-                                         Route::Drop, Route::MiddleButton),
-                         [](const testing::TestParamInfo<Route>& info) {
-                             return std::string(RouteName(info.param));
+                         testing::Combine(testing::Values(Route::CtrlV, Route::ShiftInsert,
+                                                          Route::ContextMenu, Route::Drop,
+                                                          Route::MiddleButton),
+                                          testing::ValuesIn(kPasteCases)),
+                         [](const auto& info) {
+                             return std::string(RouteName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 // A field that either convention reads, in a block that does not decide,
