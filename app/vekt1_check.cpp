@@ -116,15 +116,13 @@ void ShowResultsCheck() {
     // The description tells what the grid shows now, also to a screen
     // reader that comes to it later.
     const QString described = record.outdated ? kOutdated + u' ' + report.spoken : report.spoken;
-    if (!record.announce) {
-        grid.setAccessibleDescription(described);
-        return;
+    if (record.announce) {
+        record.announce = false;
+        if (solve && solve->lastShown >= 0)
+            AnnounceRows(grid, solve->firstShown, solve->lastShown, report.spoken);
+        else if (!report.spoken.isEmpty())
+            Announcer::Of(*Form1).Announce(report.spoken);
     }
-    record.announce = false;
-    if (solve && solve->lastShown >= 0)
-        AnnounceRows(grid, solve->firstShown, solve->lastShown, report.spoken);
-    else if (!report.spoken.isEmpty())
-        Announcer::Of(*Form1).Announce(report.spoken);
     grid.setAccessibleDescription(described);
 }
 

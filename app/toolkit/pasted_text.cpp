@@ -147,10 +147,12 @@ PastedBlock LandingFields(QStringView text, PasteRoom room) {
 
 PastedBlock ReadPastedText(const QString& text, PasteRoom room, CharacterFilter filter) {
     PastedBlock block;
-    if (IsBlock(text))
+    if (IsBlock(text)) {
         block = LandingFields(text, room);
-    else
+        block.block = true;
+    } else {
         block.cells.append(QStringList{text});
+    }
     QList<QStringList>& rows = block.cells;
     // Blanks around a field (also the non-breaking and thin ones of web
     // pages and documents) mean nothing; a minus is a minus however it is
@@ -345,7 +347,6 @@ QByteArray GnumericColumn(const QStringList& numbers) {
 
 PastedBlock ReadPasted(const Pasted& pasted, PasteRoom room, CharacterFilter filter) {
     PastedBlock block = ReadPastedText(pasted.text, room, filter);
-    block.block = IsBlock(pasted.text);
     const std::optional<SylkBlock> sylk = SylkCells(pasted.sylk, room);
     if (!sylk) return block;
     block.block = true;
