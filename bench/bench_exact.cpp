@@ -15,6 +15,7 @@
 
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
+#include "bench/window_for_benchmarks.h"
 #include "exact/exact_solver.h"
 #include "numtext/numtext.h"
 
@@ -165,11 +166,7 @@ void PrintGoal(const vektoria::bench::RatioReporter& reporter, const char* name,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    auto form = std::make_unique<vektoria::TForm1>();
-    const vektoria::FormInUse inUse(*form);
-    form->show();
+    const vektoria::bench::WindowForBenchmarks window(argc, argv);
     benchmark::Initialize(&argc, argv);
     vektoria::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,6 +20,7 @@
 #include "app/toolkit/pasted_text.h"
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
+#include "bench/window_for_benchmarks.h"
 #include "tests/silent_dialogs.h"
 
 namespace {
@@ -59,10 +60,9 @@ QMimeData* Offer(Case c) {
     return data;
 }
 
-// The size of what the clipboard holds, in bytes as it is kept.
-qint64 Held(Case c) {
+// The size of what the clipboard holds now, in bytes as it is kept.
+qint64 Held() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    (void)c;
     qint64 bytes = data->text().size() * 2;
     for (const QString& format : data->formats())
         if (format.startsWith(QStringLiteral("application/x-openoffice-sylk")))
@@ -106,7 +106,7 @@ void PrintMemory(Case c) {
         const long before = PeakKilobytes();
         PasteIntoFirstCell();
         const long more = PeakKilobytes() - before;
-        const double held = static_cast<double>(Held(c)) / 1024;
+        const double held = static_cast<double>(Held()) / 1024;
         std::printf(
             "%s: peak memory %ld kB more for %.0f kB on the clipboard (goal <= %.0f kB: %s)\n",
             kNames[c], more, held, held, more <= held ? "met" : "missed");
@@ -120,11 +120,7 @@ void PrintMemory(Case c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    auto form = std::make_unique<vektoria::TForm1>();
-    const vektoria::FormInUse inUse(*form);
-    form->show();
+    const vektoria::bench::WindowForBenchmarks window(argc, argv);
     // The box that says what was left out is answered at once: its time
     // is the user's, not the paste's.
     vektoria::SilentDialogs boxes;

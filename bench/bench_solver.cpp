@@ -10,6 +10,7 @@
 
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
+#include "bench/window_for_benchmarks.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
 #include "solver/solver_steps.h"
@@ -165,11 +166,7 @@ BENCHMARK(BM_SolveThroughWindow)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    auto form = std::make_unique<vektoria::TForm1>();
-    const vektoria::FormInUse inUse(*form);
-    form->show();
+    const vektoria::bench::WindowForBenchmarks window(argc, argv);
     vektoria::bench::InitializeWithRatioDefaults(argc, argv);
     vektoria::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
