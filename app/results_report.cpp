@@ -21,6 +21,13 @@ QString ResultLine(int row, const QString& text) {
 
 QString Written(const std::string& text) { return QString::fromStdString(text); }
 
+// A line of a right or exact value, with its fraction where it has one:
+// "x2 = 6.5000 (= 13/2)".
+QString WithFraction(const QString& line, const mpq_class& value) {
+    const QString fraction = Written(FractionText(value));
+    return fraction.isEmpty() ? line : line + QStringLiteral(" (= %1)").arg(fraction);
+}
+
 // What the exact solution says of a system without exactly one: "" for one
 // that has it, and for one that could not be checked at all.
 QString Verdict(ExactOutcome outcome) {
@@ -71,7 +78,7 @@ ResultLines CheckedResult(const LastSolve& solve, int row, const QString& text) 
         result.spoken += QStringLiteral(", genau %1").arg(exact);
         result.mark = {result.line, true, false};
     } else if (!fraction.isEmpty()) {
-        result.line += QStringLiteral(" (= %1)").arg(fraction);
+        result.line = WithFraction(result.line, value);
         result.mark = {result.line, false, false};
     }
     return result;
@@ -111,9 +118,7 @@ ResultsReport FaultReport(const LastSolve& solve, const QStringList& shown) {
         for (size_t i = 0; i < exact.values.size(); ++i) {
             const int row = static_cast<int>(i);
             const QString line = ResultLine(row, Written(ExactResultText(exact.values[i])));
-            const QString fraction = Written(FractionText(exact.values[i]));
-            report.lines << (fraction.isEmpty() ? line
-                                                : line + QStringLiteral(" (= %1)").arg(fraction));
+            report.lines << WithFraction(line, exact.values[i]);
             spokenSolution << line;
         }
         report.spoken = Spoken(report.lines.front(), spokenSolution);
