@@ -30,7 +30,7 @@ QString WithFraction(const QString& line, const mpq_class& value) {
 
 // What the exact solution says of a system without exactly one: "" for one
 // that has it, and for one that could not be checked at all.
-QString Verdict(ExactOutcome outcome) {
+QString OutcomeText(ExactOutcome outcome) {
     switch (outcome) {
         case ExactOutcome::NoSolution:
             return kNoSolution;
@@ -45,10 +45,10 @@ QString Verdict(ExactOutcome outcome) {
     return {};
 }
 
-QString Spoken(const QString& verdict, const QStringList& results) {
+QString Spoken(const QString& outcome, const QStringList& results) {
     QString list = results.join(QStringLiteral(", "));
-    if (verdict.isEmpty()) return list;
-    return list.isEmpty() ? verdict : verdict + u' ' + list;
+    if (outcome.isEmpty()) return list;
+    return list.isEmpty() ? outcome : outcome + u' ' + list;
 }
 
 // One result the solve wrote, against its exact value where there is one.
@@ -63,7 +63,7 @@ ResultLines CheckedResult(const LastSolve& solve, int row, const QString& text) 
     const auto index = static_cast<size_t>(row);
     if (solve.exact.outcome == ExactOutcome::NoSolution ||
         solve.exact.outcome == ExactOutcome::Infinite) {
-        result.mark = {Verdict(solve.exact.outcome), true, false};
+        result.mark = {OutcomeText(solve.exact.outcome), true, false};
         return result;
     }
     if (solve.exact.outcome != ExactOutcome::Unique || index >= solve.exact.values.size())
@@ -93,8 +93,8 @@ ResultMark OldResult(int row, const QString& text) {
 ResultsReport SolvedReport(const LastSolve& solve, const QStringList& shown) {
     ResultsReport report;
     report.lines << kResults;
-    const QString verdict = Verdict(solve.exact.outcome);
-    if (!verdict.isEmpty()) report.lines << verdict;
+    const QString outcome = OutcomeText(solve.exact.outcome);
+    if (!outcome.isEmpty()) report.lines << outcome;
     QStringList spoken;
     for (int r = 0; r < shown.size(); ++r) {
         ResultLines result = CheckedResult(solve, r, shown[r]);
@@ -102,7 +102,7 @@ ResultsReport SolvedReport(const LastSolve& solve, const QStringList& shown) {
         spoken << result.spoken;
         report.marks.push_back(std::move(result.mark));
     }
-    report.spoken = Spoken(verdict, spoken);
+    report.spoken = Spoken(outcome, spoken);
     return report;
 }
 
@@ -122,9 +122,9 @@ ResultsReport FaultReport(const LastSolve& solve, const QStringList& shown) {
             spokenSolution << line;
         }
         report.spoken = Spoken(report.lines.front(), spokenSolution);
-    } else if (const QString verdict = Verdict(exact.outcome); !verdict.isEmpty()) {
-        report.lines << verdict;
-        report.spoken = verdict;
+    } else if (const QString outcome = OutcomeText(exact.outcome); !outcome.isEmpty()) {
+        report.lines << outcome;
+        report.spoken = outcome;
     } else {  // not checkable: the results as they stand
         report.lines << kResults;
     }

@@ -7,6 +7,7 @@
 #include "app/toolkit/command.h"
 #include "app/toolkit/controls.h"
 #include "app/toolkit/dialogs.h"
+#include "app/toolkit/grid_accessible.h"
 #include "app/toolkit/translations.h"
 #include "app/vekt1.h"
 
@@ -19,6 +20,7 @@ void SetUpApplication(QApplication& app) {
     // the first frame (an editor's first layout) loads another face.
     QApplication::setFont(WindowFont());
     QApplication::setWindowIcon(AppIcon());
+    InstallGridAccessibility();
 }
 
 int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {

@@ -17,7 +17,6 @@
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/first_activation.h"
 #include "app/toolkit/pasted_text.h"
-#include "app/vekt1_check.h"
 #include "eqfile/file_characters.h"
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
@@ -64,7 +63,7 @@ class WindowSolverView : public SolverView {
     // check, unless the solver refused the system's extents.
     void Done(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end) const {
         if (refused_) return;
-        CheckSolve(entered, typed, end, firstShown_, lastShown_);
+        Form1->Check->Record(entered, typed, end, firstShown_, lastShown_);
     }
 
   private:
@@ -91,15 +90,15 @@ QStringList Numbered(const QString& pattern) {
 }
 
 // The coefficient grid shows 6 × 6 of the system it holds.
-QString FactorsHint() {
-    QString hint = QStringLiteral("Faktoren");
+QString FactorsTooltip() {
+    QString tooltip = QStringLiteral("Faktoren");
     const StringGrid& factors = *Form1->StringGrid1;
     const QSize held = factors.HeldExtent();
     const int rows = std::max(held.height(), Form1->StringGrid2->HeldExtent().height());
     const int cols = held.width();
-    if (rows <= factors.RowCount() && cols <= factors.ColCount()) return hint;
+    if (rows <= factors.RowCount() && cols <= factors.ColCount()) return tooltip;
     return QStringLiteral("%1: %2 × %3, sichtbar %4 × %5")
-        .arg(hint)
+        .arg(tooltip)
         .arg(rows)
         .arg(cols)
         .arg(factors.RowCount())
@@ -137,12 +136,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     StringGrid3 = MakeGrid(this, "StringGrid3", 1, QStringLiteral("Ergebnisse"), 576, 48, 65, 153,
                            {QStringLiteral("Ergebnis")}, unknowns);
     MakeResultsReadable(*StringGrid3);
+    Check = std::make_unique<ResultsCheck>(*StringGrid1, *StringGrid2, *StringGrid3);
     History = new QUndoStack(this);
     for (StringGrid* input : {StringGrid1, StringGrid2}) {
         input->SetHistory(History);
-        input->SetCellCheck(CellVerdict);
+        input->SetCellCheck(CellMark);
         input->SetInputFilter(CellMayHold);
-        connect(input, &StringGrid::CellsEdited, this, [] { RunCommand(CheckInputsCurrent); });
+        connect(input, &StringGrid::CellsEdited, this,
+                [this] { RunCommand([this] { Check->InputsEdited(); }); });
     }
     Button1 = MakeButton(this, "Button1", QStringLiteral("Löse >"), QStringLiteral("Berechnen"),
                          520, 128, 41, 25, QStringLiteral("Lösen"));
@@ -187,8 +188,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CopyResultsAction->setEnabled(false);
     addAction(CopyResultsAction);
     connect(CopyResultsAction, &QAction::triggered, this, [this] { Run(CopyResults); });
-    // A new window has no results of an earlier one.
-    ForgetResultsCheck();
     // The first activation's effects come as soon as the window is seen:
     // a window manager or compositor may be slow to activate a new window,
     // or never do.  The frame may be known only once the window is active.
@@ -231,7 +230,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm1::Run(const std::function<void()>& command) {
     RunCommand(command);
-    ShowHints();
+    ShowGridTooltips();
 }
 
 // Ctrl+Tab: the next control in the window's focus chain that takes the
@@ -266,7 +265,7 @@ void TForm1::Button1Click() {
     Run([] {
         ReadGrids();
         const EquationStore entered = Store;
-        const SolvedTexts typed = InputTexts();
+        const SolvedTexts typed = Form1->Check->InputTexts();
         WindowSolverView view;
         try {
             SolveSystem(Store, view);
@@ -313,19 +312,18 @@ void ShowNotice() {
     SetEditText(*Form1->Edit1, QString::fromLatin1(notice) + kNoticeDate);
 }
 
-QString CellVerdict(QByteArrayView text) {
-    return ReadingVerdict(
-        ReadNumber(std::string_view(text.data(), static_cast<size_t>(text.size()))));
+QString CellMark(QByteArrayView text) {
+    return ReadingMark(ReadNumber(std::string_view(text.data(), static_cast<size_t>(text.size()))));
 }
 
-QString ReadingVerdict(const NumberReading& reading) {
+QString ReadingMark(const NumberReading& reading) {
     if (reading.overflow) return QStringLiteral("Gelesen als: Gleitkommaüberlauf");
     if (reading.wellFormed) return {};
     return QStringLiteral("Gelesen als ") + FromBytes(ShortestNumberText(reading.value));
 }
 
 void CopyResults() {
-    const QStringList results = LastResults();
+    const QStringList results = Form1->Check->LastResults();
     if (results.isEmpty()) return;
     // The texts, and for spreadsheets the numbers as such: SYLK for Calc,
     // Gnumeric's own XML for Gnumeric, which reads a text by its locale.
@@ -336,10 +334,10 @@ void CopyResults() {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void ShowHints() {
-    ShowResultsCheck();
-    Form1->CopyResultsAction->setEnabled(!LastResults().isEmpty());
-    Form1->StringGrid1->setToolTip(FactorsHint());
+void ShowGridTooltips() {
+    Form1->Check->Show();
+    Form1->CopyResultsAction->setEnabled(!Form1->Check->LastResults().isEmpty());
+    Form1->StringGrid1->setToolTip(FactorsTooltip());
 }
 
 void ReadGrids() {
@@ -388,7 +386,7 @@ void ClearResults() {
         results.SetCell(0, r, QString());
         Store.Results[r] = 0.0;
     }
-    ForgetResultsCheck();
+    Form1->Check->Forget();
 }
 
 void LoadDemoData() {

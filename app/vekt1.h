@@ -13,11 +13,13 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/toolkit/string_grid.h"
 #include "app/toolkit/text_file.h"
+#include "app/vekt1_check.h"
 #include "numtext/numtext.h"
 #include "solver/equation_store.h"
 
@@ -52,6 +54,8 @@ class TForm1 : public QWidget {
     QUndoStack* History;
     // "Ergebnisse kopieren": every result of the last solve to the clipboard.
     QAction* CopyResultsAction;
+    // The results against the exact solution of what the last solve read.
+    std::unique_ptr<ResultsCheck> Check;
 
   public slots:
     void Button7Click();  // Demo
@@ -71,7 +75,7 @@ class TForm1 : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    // Runs a command in the guard, then brings the hints up to date.
+    // Runs a command in the guard, then brings the tooltips up to date.
     void Run(const std::function<void()>& command);
     void MoveToNextControl(bool next);
     // Where the window system reports a frame, the frame and the window
@@ -110,11 +114,11 @@ void SetEditText(QLineEdit& edit, const QString& text);
 void ShowNotice();
 // What a cell's text is marked with when it is not read whole as a number
 // ("Gelesen als 15"), or "" when it is; the same from the text's reading.
-[[nodiscard]] QString CellVerdict(QByteArrayView text);
-[[nodiscard]] QString ReadingVerdict(const NumberReading& reading);
+[[nodiscard]] QString CellMark(QByteArrayView text);
+[[nodiscard]] QString ReadingMark(const NumberReading& reading);
 void CopyResults();
 // The tooltips that tell what the grids hold beyond what they show.
-void ShowHints();
+void ShowGridTooltips();
 void ReadGrids();
 void ShowEchelon(const EquationStore& store);
 void ShowResult(int32_t row, double value);

@@ -10,27 +10,11 @@
 
 #include "app/results_report.h"
 #include "app/toolkit/grid_accessible.h"
-#include "app/vekt1.h"
 #include "exact/exact_solver.h"
 
 namespace vektoria {
 
 namespace {
-
-// What the window keeps of the last solve that ran the solver; nothing
-// after Clear, Demo and Load.
-struct SolveRecord {
-    std::optional<LastSolve> solve;
-    // The results of the solves since then stand in rows 0 to this one less.
-    int resultRows = 0;
-    // The input texts the solve left behind (the staggered system, where it
-    // wrote one): the results are current while the grids hold them.
-    SolvedTexts left;
-    bool outdated = false;
-    bool announce = false;  // the solve's results are still to be announced
-};
-
-SolveRecord record;
 
 // The square system in rows and columns 0 to `last`, as the texts the
 // solve read.
@@ -51,29 +35,28 @@ ExactSolution SolveAsTyped(const SolvedTexts& typed, int last) {
     return SolveTyped(system);
 }
 
-bool InputsAsSolved() {
-    return Form1->StringGrid1->AllTexts() == record.left.factors &&
-           Form1->StringGrid2->AllTexts() == record.left.constants;
+}  // namespace
+
+bool ResultsCheck::InputsAsSolved() const {
+    return factors_.AllTexts() == record_.left.factors &&
+           constants_.AllTexts() == record_.left.constants;
 }
 
 // Every row a solve can write, the hidden ones too, without the blanks
 // in front.
-QStringList ResultRows() {
+QStringList ResultsCheck::ResultRows() const {
     QStringList rows;
-    const StringGrid& grid = *Form1->StringGrid3;
-    for (int r = 0; r < StoreCapacity; ++r) rows << grid.Cell(0, r).trimmed();
+    for (int r = 0; r < StoreCapacity; ++r) rows << results_.Cell(0, r).trimmed();
     return rows;
 }
 
-}  // namespace
-
-SolvedTexts InputTexts() {
-    return {Form1->StringGrid1->AllTexts(), Form1->StringGrid2->AllTexts()};
+SolvedTexts ResultsCheck::InputTexts() const {
+    return {factors_.AllTexts(), constants_.AllTexts()};
 }
 
-void CheckSolve(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end,
-                int firstShown, int lastShown) {
-    record.left = InputTexts();
+void ResultsCheck::Record(const EquationStore& entered, const SolvedTexts& typed, SolveEnd end,
+                          int firstShown, int lastShown) {
+    record_.left = InputTexts();
     LastSolve solve;
     solve.end = end;
     solve.firstShown = firstShown;
@@ -82,30 +65,28 @@ void CheckSolve(const EquationStore& entered, const SolvedTexts& typed, SolveEnd
     solve.exact = SolveAsTyped(typed, entered.LastRow);
     if (end == SolveEnd::DivisionByZero && solve.exact.outcome == ExactOutcome::Unique)
         solve.storedUnique = SolveStored(entered).outcome == ExactOutcome::Unique;
-    record.solve = std::move(solve);
-    if (lastShown >= 0) record.resultRows = lastShown + 1;
-    record.outdated = false;
-    record.announce = true;
+    record_.solve = std::move(solve);
+    if (lastShown >= 0) record_.resultRows = lastShown + 1;
+    record_.outdated = false;
+    record_.announce = true;
 }
 
-void ForgetResultsCheck() { record = SolveRecord{}; }
+QStringList ResultsCheck::LastResults() const { return ResultRows().mid(0, record_.resultRows); }
 
-QStringList LastResults() { return ResultRows().mid(0, record.resultRows); }
-
-void CheckInputsCurrent() {
-    if (!record.solve) return;
+void ResultsCheck::InputsEdited() {
+    if (!record_.solve) return;
     const bool outdated = !InputsAsSolved();
-    if (outdated == record.outdated) return;
-    record.outdated = outdated;
-    ShowResultsCheck();
-    if (outdated) Announcer::Of(*Form1).Announce(kOutdated);
+    if (outdated == record_.outdated) return;
+    record_.outdated = outdated;
+    Show();
+    if (outdated) Announcer::Of(*results_.window()).Announce(kOutdated);
 }
 
-void ShowResultsCheck() {
-    const LastSolve* solve = record.solve ? &*record.solve : nullptr;
+void ResultsCheck::Show() {
+    const LastSolve* solve = record_.solve ? &*record_.solve : nullptr;
     const ResultsReport report =
-        ReportResults(solve, ResultRows(), record.resultRows, record.outdated);
-    StringGrid& grid = *Form1->StringGrid3;
+        ReportResults(solve, ResultRows(), record_.resultRows, record_.outdated);
+    StringGrid& grid = results_;
     grid.setToolTip(report.lines.join(u'\n'));
     for (int r = 0; r < grid.RowCount(); ++r) {
         const ResultMark& mark = report.marks[static_cast<size_t>(r)];
@@ -115,13 +96,13 @@ void ShowResultsCheck() {
     }
     // The description tells what the grid shows now, also to a screen
     // reader that comes to it later.
-    const QString described = record.outdated ? kOutdated + u' ' + report.spoken : report.spoken;
-    if (record.announce) {
-        record.announce = false;
+    const QString described = record_.outdated ? kOutdated + u' ' + report.spoken : report.spoken;
+    if (record_.announce) {
+        record_.announce = false;
         if (solve && solve->lastShown >= 0)
             AnnounceRows(grid, solve->firstShown, solve->lastShown, report.spoken);
         else if (!report.spoken.isEmpty())
-            Announcer::Of(*Form1).Announce(report.spoken);
+            Announcer::Of(*results_.window()).Announce(report.spoken);
     }
     grid.setAccessibleDescription(described);
 }

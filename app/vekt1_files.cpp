@@ -27,10 +27,10 @@ class GridSink : public CellSink {
   public:
     void SetCoefficient(int col, int row, std::string_view text,
                         const NumberReading& reading) override {
-        Form1->StringGrid1->SetCellLatin1(col, row, Bytes(text), ReadingVerdict(reading));
+        Form1->StringGrid1->SetCellLatin1(col, row, Bytes(text), ReadingMark(reading));
     }
     void SetConstant(int row, std::string_view text, const NumberReading& reading) override {
-        Form1->StringGrid2->SetCellLatin1(0, row, Bytes(text), ReadingVerdict(reading));
+        Form1->StringGrid2->SetCellLatin1(0, row, Bytes(text), ReadingMark(reading));
     }
 
   private:

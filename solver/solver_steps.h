@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "solver/equation_store.h"
-#include "solver/solver.h"
+#include "solver/solver_view.h"
 
 namespace vektoria {
 

@@ -78,7 +78,7 @@ TEST_F(FileTest, LoadedTextsCarryTheMarksOfTheirReading) {
         const GridCell* editor = e.grid->CellEditor(e.col, e.row);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->Mark(), QString::fromUtf8(e.mark));
-        EXPECT_EQ(editor->Mark(), CellVerdict(e.grid->CellLatin1(e.col, e.row)));
+        EXPECT_EQ(editor->Mark(), CellMark(e.grid->CellLatin1(e.col, e.row)));
     }
 }
 

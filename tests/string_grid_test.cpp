@@ -10,6 +10,8 @@
 #include <QUndoStack>
 #include <memory>
 
+#include "app/toolkit/grid_accessible.h"
+
 namespace vektoria {
 namespace {
 
@@ -128,5 +130,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    vektoria::InstallGridAccessibility();
     return RUN_ALL_TESTS();
 }

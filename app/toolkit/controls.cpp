@@ -62,34 +62,34 @@ void PaintFocusMark(QWidget& control) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint, int left, int top, int width, int height,
+                        const QString& tooltip, int left, int top, int width, int height,
                         const QString& spoken) {
     auto* button = Place<FocusMarked<QPushButton>>(parent, name, left, top, width, height);
     button->setText(caption);
-    button->setToolTip(hint);
+    button->setToolTip(tooltip);
     button->setAccessibleName(spoken.isEmpty() ? caption : spoken);
     button->setAutoDefault(false);
     button->installEventFilter(new ReturnClicks(button));
     return button;
 }
 
-StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
+StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& tooltip, int left,
                      int top, int width, int height, const QStringList& columnHeaders,
                      const QStringList& rowHeaders) {
     auto* grid = new StringGrid(cols, 6, parent);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(left, top, width, height);
-    grid->setToolTip(hint);
-    grid->setAccessibleName(hint);
+    grid->setToolTip(tooltip);
+    grid->setAccessibleName(tooltip);
     // Screen readers name a cell by its headers, so the cells need no names.
     grid->SetHeaders(columnHeaders, rowHeaders);
     return grid;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, const QString& purpose,
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip, const QString& purpose,
                     QPalette::ColorRole background, int left, int top, int width, int height) {
     auto* edit = Place<ReadOnlyField>(parent, name, left, top, width, height);
-    edit->setToolTip(hint);
+    edit->setToolTip(tooltip);
     edit->setAccessibleName(purpose);
     edit->setEnabled(false);
     QPalette pal = edit->palette();

@@ -52,18 +52,18 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
 // A push button that Return and Enter click when it has the focus;
 // `spoken` is what a screen reader says where the caption is a sign.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint, int left, int top, int width, int height,
+                        const QString& tooltip, int left, int top, int width, int height,
                         const QString& spoken = {});
 
-// A grid of six rows; `hint` names it, the headers its columns and rows
+// A grid of six rows; `tooltip` names it, the headers its columns and rows
 // (for screen readers: nothing of them is drawn).
-StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& hint, int left,
+StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString& tooltip, int left,
                      int top, int width, int height, const QStringList& columnHeaders,
                      const QStringList& rowHeaders);
 
 // A field that only shows a text, on the palette's `background`, its grey
 // text readable on it.
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& hint, const QString& purpose,
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip, const QString& purpose,
                     QPalette::ColorRole background, int left, int top, int width, int height);
 
 // A grid that only shows results: black on white under every colour scheme.

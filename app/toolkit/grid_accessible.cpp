@@ -275,7 +275,6 @@ AccessibilityEventSink& AccessibilityEvents() {
 }
 
 Announcer::Announcer(QWidget* window) : QWidget(window) {
-    InstallGridAccessibility();
     setObjectName(QStringLiteral("Announcer"));
     setGeometry(0, 0, 1, 1);
     setAttribute(Qt::WA_TransparentForMouseEvents);

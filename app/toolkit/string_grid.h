@@ -7,137 +7,28 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QClipboard>
 #include <QColor>
 #include <QFrame>
-#include <QLineEdit>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/toolkit/cell_edit_command.h"
+#include "app/toolkit/cell_text.h"
+#include "app/toolkit/grid_cell.h"
 #include "app/toolkit/pasted_text.h"
 
-class QMenu;
 class QUndoStack;
 
 namespace vektoria {
 
-class StringGrid;
-
-// The editor of one shown cell.
-class GridCell : public QLineEdit {
-    Q_OBJECT
-  public:
-    GridCell(StringGrid& grid, int col, int row);
-    int Col() const { return col_; }
-    int Row() const { return row_; }
-
-    // Shows the text from its first character: for a cell that is not
-    // being edited.
-    void ShowFromStart();
-    // A cell whose text is not read whole as a number is tinted, and its
-    // tooltip says what it counts as; an empty `why` takes the mark away.
-    // An untinted mark is a tooltip alone: something more to know about a
-    // cell that is right as it stands.
-    void SetMark(const QString& why, bool tinted = true);
-    bool Marked() const { return tinted_ && !mark_.isEmpty(); }
-    QString Mark() const { return mark_; }
-    // Greys the text: a result that no longer belongs to the system beside it.
-    void SetFaded(bool faded);
-    bool Faded() const { return faded_; }
-    // The colours of the cell while it is neither marked nor greyed.
-    void SetPlainPalette(const QPalette& palette);
-    QColor PlainBase() const;
-    // Whether the text does not fit the cell, so that it is shown cut with
-    // "…" while the cell is not being edited.
-    bool ShownCut() const;
-    // What the cell shows while it is not being edited: the text, or as
-    // much of it as fits followed by "…".
-    QString ShownText() const;
-    // The cell's context menu, its undo, redo and paste those of the grid.
-    std::unique_ptr<QMenu> ContextMenu();
-
-  protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    bool WholeTextSelected() const;
-    bool AtTextStart() const;
-    bool AtTextEnd() const;
-    // Pastes at the caret, over the selection.
-    void PasteHere(QClipboard::Mode mode);
-    int TextRoom() const;
-    void PaintCut();
-    void PaintFocusFrame();
-    void Recolour();
-
-    StringGrid& grid_;
-    int col_;
-    int row_;
-    bool pressEntered_ = false;  // a click made the cell current: select, no drag
-    QString mark_;
-    bool faded_ = false;
-    bool tinted_ = true;
-    QPalette plain_;  // nothing set: the grid's colours
-};
-
-// A cell's text, one byte a character wherever it can be (every text that
-// a file or the keyboard brings), else as it is: a loaded system of tens of
-// megabytes takes no more memory than its file.
-class CellText {
-  public:
-    void Set(const QString& text);
-    void SetLatin1(QByteArray bytes) {
-        bytes_ = std::move(bytes);
-        text_.clear();
-        wide_ = false;
-    }
-    // The text in the 8-bit character set; a character without a code
-    // there becomes '?'.
-    QByteArray Latin1() const { return wide_ ? text_.toLatin1() : bytes_; }
-    QString Get() const { return wide_ ? text_ : QString::fromLatin1(bytes_); }
-    qsizetype Size() const { return wide_ ? text_.size() : bytes_.size(); }
-    bool IsEmpty() const { return Size() == 0; }
-    // The first characters, for an editor that shows only those.
-    QString Left(qsizetype n) const {
-        return wide_ ? text_.left(n) : QString::fromLatin1(bytes_.left(n));
-    }
-    // A text kept from earlier shares its characters with the cell until
-    // either changes: the comparison of tens of megabytes costs nothing then.
-    bool operator==(const CellText& other) const {
-        if (wide_ != other.wide_) return false;  // the same text is stored alike
-        if (wide_) return text_ == other.text_;
-        return (bytes_.constData() == other.bytes_.constData() &&
-                bytes_.size() == other.bytes_.size()) ||
-               bytes_ == other.bytes_;
-    }
-
-  private:
-    QByteArray bytes_;
-    QString text_;
-    bool wide_ = false;
-};
-
-class StringGrid : public QFrame {
+class StringGrid : public QFrame, private CellHost, private CellEditTarget {
     Q_OBJECT
   public:
     // Cells can be addressed up to this many columns and rows.
@@ -145,6 +36,8 @@ class StringGrid : public QFrame {
     static constexpr int kCellWidth = 64;
     static constexpr int kCellHeight = 24;
     static constexpr int kLineWidth = 1;
+    // The frame around the cells: a sunken edge two pixels wide.
+    static constexpr int kFrameWidth = 2;
     // The editor takes at most this many characters.  A longer text (only a
     // file brings one) is kept whole, shown cut short and not editable, so
     // that it is neither lost nor slows the window down.
@@ -161,7 +54,7 @@ class StringGrid : public QFrame {
     // (a character without a code there becomes '?').
     QByteArray CellLatin1(int col, int row) const;
     // The length of a cell's text, without making a copy of it.
-    qsizetype CellSize(int col, int row) const;
+    qsizetype CellSize(int col, int row) const override;
     // The program writes a cell: writes beyond the capacity are ignored, and
     // the edits before it can no longer be taken back.
     void SetCell(int col, int row, const QString& text);
@@ -191,7 +84,7 @@ class StringGrid : public QFrame {
     // What typing and pasting may put into a cell, character by character;
     // a grid without a filter takes everything.
     void SetInputFilter(CharacterFilter filter) { filter_ = filter; }
-    CharacterFilter InputFilter() const { return filter_; }
+    CharacterFilter InputFilter() const override { return filter_; }
     // The window's one history of the user's edits; grids without one (the
     // results) record nothing.
     void SetHistory(QUndoStack* history);
@@ -208,7 +101,7 @@ class StringGrid : public QFrame {
     GridCell* CellEditor(int col, int row) const;
     // The cells' background and the lines between them.
     QColor CellColour() const;
-    QColor LineColour() const;
+    QColor LineColour() const override;
 
   signals:
     // The user changed cells: typing, pasting, cutting, undo or redo; never
@@ -221,43 +114,34 @@ class StringGrid : public QFrame {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    friend class GridCell;
-    friend class CellEditCommand;
-
-    struct CellChange {
-        int col;
-        int row;
-        QString before;
-        QString after;
-    };
-
-    void Move(int dCol, int dRow);
+    void Move(int dCol, int dRow) override;
     // Return and Enter: the cell below, or the text of the bottom one selected.
-    void Confirm();
-    void Became(GridCell& cell);
+    void Confirm() override;
+    void Became(GridCell& cell) override;
     // Whatever the editor's own editing did (typing, deleting, cutting).
-    void Edited(GridCell& cell);
+    void Edited(GridCell& cell) override;
     // A clipboard text put in at `from`, over `length` characters: a block
     // (tabs between columns, line ends between rows, or a spreadsheet's
     // SYLK cells) replaces whole cells from `cell` to the right and
     // downwards; a single field is inserted.
-    void Paste(GridCell& cell, const Pasted& pasted, int from, int length);
+    void Paste(GridCell& cell, const Pasted& pasted, int from, int length) override;
     // Every change of the user's goes through here, so that it can be
     // taken back; `caret` is where it stands afterwards (-1: text selected).
     void Change(GridCell& cell, QList<CellChange> changes, int caret, bool typing);
-    void Undo();
-    void Redo();
-    bool CanUndo() const;
-    bool CanRedo() const;
+    void Undo() override;
+    void Redo() override;
+    bool CanUndo() const override;
+    bool CanRedo() const override;
     // The one place where a cell's text changes: store, editor and mark.
-    void Put(int col, int row, const QString& text);
+    void Put(int col, int row, const QString& text) override;
     void Put(int col, int row, CellText text,
              const std::optional<QString>& knownMark = std::nullopt);
+    void EditsReplayed() override { emit CellsEdited(); }
     // After a program's write: the edits before it no longer fit the cells,
     // and the editor shows the new text from its start (or selected).
     void AfterProgramWrite(int col, int row);
     // Makes a cell current with the caret at `caret` (-1: text selected).
-    void ShowCaret(int col, int row, int caret);
+    void ShowCaret(int col, int row, int caret) override;
     // A text longer than the editor takes, or a grid that only shows, is
     // not edited.
     bool EditorReadOnly(qsizetype size) const { return readOnly_ || size > kEditLimit; }
