@@ -267,7 +267,7 @@ void CheckCells(const vektoria::TForm1& form) {
                     // the other reading.
                     const QByteArray bytes = Latin1(*grid, c, r);
                     const QString verdict =
-                        bytes.isEmpty() ? QString() : vektoria::CellVerdict(bytes);
+                        bytes.isEmpty() ? QString() : vektoria::CellMark(bytes);
                     if (!verdict.isEmpty())
                         WINDOW_CHECK(cell->Mark() == verdict);
                     else
