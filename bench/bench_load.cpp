@@ -28,7 +28,8 @@
 #include "app/toolkit/command.h"
 #include "app/toolkit/dialogs.h"
 #include "app/vekt1.h"
-#include "tests/silent_dialogs.h"
+#include "tests/support/offscreen.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ long long StatusBytes(const char* key) { return ProcNumber("/proc/self/status", 
 // A line of /proc/self/io, in bytes.
 long long IoBytes(const char* key) { return ProcNumber("/proc/self/io", key, 1); }
 
-using vektoria::SilentDialogs;
+using vektoria::ScriptedDialogs;
 
 // User and system CPU time of `who`, in seconds.
 double CpuSeconds(int who) {
@@ -64,7 +65,7 @@ int LoadOnce(int argc, char** argv, const QString& name, const QString& saveAs =
     QApplication app(argc, argv);
     auto form = std::make_unique<vektoria::TForm1>();
     const vektoria::FormInUse inUse(*form);
-    SilentDialogs dialogs;
+    ScriptedDialogs dialogs;
     vektoria::SetDialogs(&dialogs);
     QApplication::processEvents();
     const long long before = StatusBytes("VmRSS:");
@@ -79,6 +80,7 @@ int LoadOnce(int argc, char** argv, const QString& name, const QString& saveAs =
     std::printf("%.3f %.4f %lld %lld\n", seconds, cpu, peak - before,
                 IoBytes("rchar:") - readBefore);
     if (!saveAs.isEmpty()) vektoria::RunCommand([&] { vektoria::WriteEquationFile(saveAs); });
+    dialogs.PrintFaults();
     vektoria::SetDialogs(nullptr);
     return 0;
 }
@@ -251,7 +253,7 @@ int MeasureBounds(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vektoria::test::PreferOffscreen();
     if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--one")
         return LoadOnce(1, argv, QString::fromLocal8Bit(argv[2]),
                         argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());

@@ -21,7 +21,7 @@
 #include "app/vekt1.h"
 #include "bench/ratio_reporter.h"
 #include "bench/window_for_benchmarks.h"
-#include "tests/silent_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     const vektoria::bench::WindowForBenchmarks window(argc, argv);
     // The box that says what was left out is answered at once: its time
     // is the user's, not the paste's.
-    vektoria::SilentDialogs boxes;
+    vektoria::ScriptedDialogs boxes;
     vektoria::SetDialogs(&boxes);
     vektoria::bench::InitializeWithRatioDefaults(argc, argv);
     vektoria::bench::RatioReporter reporter;
@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
                     extra <= 100 ? "met" : "missed");
     }
     for (Case c : {Column, Region, ColumnSylk}) PrintMemory(c);
+    boxes.PrintFaults();
     vektoria::SetDialogs(nullptr);
     benchmark::Shutdown();
 }

@@ -14,7 +14,7 @@
 #include "numtext/numtext.h"
 #include "solver/solver.h"
 #include "solver/solver_steps.h"
-#include "tests/quiet_view.h"
+#include "tests/support/quiet_view.h"
 #if defined(__x86_64__) || defined(__i386__)
 #include "reference/x87_reference.h"
 #define VEKTORIA_HAVE_X87 1

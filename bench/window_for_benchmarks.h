@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/vekt1.h"
+#include "tests/support/offscreen.h"
 
 namespace vektoria::bench {
 
@@ -22,7 +23,7 @@ class WindowForBenchmarks {
   private:
     // Before the application exists: it chooses its platform when made.
     static int& OffscreenUnlessAsked(int& argc) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        test::PreferOffscreen();
         return argc;
     }
 

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_reader.h"
 #include "solver/solver.h"
+#include "tests/support/quiet_view.h"
 
 namespace {
 
@@ -45,14 +46,13 @@ class NullSink : public vektoria::CellSink {
     }
 };
 
-class NullView : public vektoria::SolverView {
+// Every result shown lands in a row of the store.
+class RowCheckingView : public vektoria::QuietView {
   public:
-    bool EchelonWanted() override { return true; }
-    void ShowEchelon(const vektoria::EquationStore&) override {}
+    RowCheckingView() : QuietView(true) {}
     void ShowResult(int32_t row, double) override {
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
     }
-    void ShowMessage(const std::string&) override {}
 };
 
 }  // namespace
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(reader.Taken() <= bounds.fileBytes);
     FUZZ_CHECK(store.LastRow >= -1 && store.LastRow <= 9);
     FUZZ_CHECK(store.LastCol >= -1 && store.LastCol <= 9);
-    NullView view;
+    RowCheckingView view;
     try {
         vektoria::SolveSystem(store, view);
     } catch (const vektoria::ArithFault&) {

@@ -7,20 +7,20 @@
 #include "fparith/arith_fault.h"
 #include "fuzz/fuzz_check.h"
 #include "solver/solver.h"
+#include "tests/support/quiet_view.h"
 
 namespace {
 
-class NullView : public vektoria::SolverView {
+// Every result shown is a number, in a row of the store, and the one stored there.
+class ResultCheckingView : public vektoria::QuietView {
   public:
-    explicit NullView(const vektoria::EquationStore& store) : store_(store) {}
-    bool EchelonWanted() override { return true; }
-    void ShowEchelon(const vektoria::EquationStore&) override {}
+    explicit ResultCheckingView(const vektoria::EquationStore& store)
+        : QuietView(true), store_(store) {}
     void ShowResult(int32_t row, double value) override {
         FUZZ_CHECK(row >= 0 && row < vektoria::StoreCapacity);
         FUZZ_CHECK(!std::isnan(value));
         FUZZ_CHECK(std::memcmp(&value, &store_.Results[row], sizeof value) == 0);
     }
-    void ShowMessage(const std::string&) override {}
 
   private:
     const vektoria::EquationStore& store_;
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (double& v : row) v = next();
     for (double& v : store.Constants) v = next();
     for (double& v : store.Results) v = next();
-    NullView view(store);
+    ResultCheckingView view(store);
     try {
         vektoria::SolveSystem(store, view);
     } catch (const vektoria::ArithFault&) {

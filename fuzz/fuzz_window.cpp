@@ -46,7 +46,9 @@
 #include "fparith/arith_fault.h"
 #include "numtext/numtext.h"
 #include "solver/solver.h"
-#include "tests/quiet_view.h"
+#include "tests/support/offscreen.h"
+#include "tests/support/quiet_view.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -74,20 +76,6 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
     const std::string message = "Qt: " + text.toStdString();
     Break(message.c_str());
 }
-
-// The boxes, answered by the input: the next prompt's answer, nothing
-// meaning "Abbrechen", Escape or closing the prompt.
-class FuzzDialogs : public vektoria::DialogLayer {
-  public:
-    void ShowMessage(const QString& text) override { messages << text; }
-    void ShowFaultReport(const QString& text) override { faults << text; }
-    std::optional<QString> PromptName(const QString&, const QString&, const QString&) override {
-        return answer;
-    }
-    QStringList messages;
-    QStringList faults;
-    std::optional<QString> answer;
-};
 
 using vektoria::QuietView;
 
@@ -266,8 +254,7 @@ void CheckCells(const vektoria::TForm1& form) {
                     // The reading's verdict, or else at most a paste's note of
                     // the other reading.
                     const QByteArray bytes = Latin1(*grid, c, r);
-                    const QString verdict =
-                        bytes.isEmpty() ? QString() : vektoria::CellMark(bytes);
+                    const QString verdict = bytes.isEmpty() ? QString() : vektoria::CellMark(bytes);
                     if (!verdict.isEmpty())
                         WINDOW_CHECK(cell->Mark() == verdict);
                     else
@@ -323,8 +310,11 @@ void CheckHistory(vektoria::TForm1& form, const Texts& baseline) {
 
 struct WindowDriver {
     vektoria::TForm1& form;
-    FuzzDialogs& dialogs;
+    vektoria::ScriptedDialogs& dialogs;
     Texts baseline;
+    // Every prompt's answer, chosen by the input: nothing means "Abbrechen",
+    // Escape or closing the prompt.
+    std::optional<QString> answer;
 
     QWidget* Focus() {
         QWidget* w = QApplication::focusWidget();
@@ -359,11 +349,10 @@ struct WindowDriver {
 
     void FileCommand(FuzzedDataProvider& in, bool save) {
         const size_t pick = in.ConsumeIntegralInRange<size_t>(0, std::size(kNames));
-        dialogs.answer.reset();
-        if (pick < std::size(kNames)) dialogs.answer = QString::fromUtf8(kNames[pick]);
-        gActions.push_back(
-            std::string(save ? "Speichern " : "Laden ") +
-            (dialogs.answer ? "\"" + dialogs.answer->toStdString() + "\"" : "(Abbrechen)"));
+        answer.reset();
+        if (pick < std::size(kNames)) answer = QString::fromUtf8(kNames[pick]);
+        gActions.push_back(std::string(save ? "Speichern " : "Laden ") +
+                           (answer ? "\"" + answer->toStdString() + "\"" : "(Abbrechen)"));
         if (save)
             form.Button3->click();
         else
@@ -525,8 +514,8 @@ struct WindowDriver {
         if (commands == 0) WINDOW_CHECK(ResultTexts(form) == resultsBefore);
         // A Save that said nothing made exactly its file, and nothing else.
         auto filesAfter = Folder();
-        if (saves > 0 && Said() == saidBefore && dialogs.answer) {
-            const std::string name = dialogs.answer->toStdString();
+        if (saves > 0 && Said() == saidBefore && answer) {
+            const std::string name = answer->toStdString();
             WINDOW_CHECK(filesAfter.count(name) == 1 && filesBefore.count(name) == 0);
             filesAfter.erase(name);
         }
@@ -543,7 +532,7 @@ QApplication* gApp = nullptr;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vektoria::test::PreferOffscreen();
     // A folder of its own for the files the actions load and save.
     char folder[] = "/tmp/fuzz_window.XXXXXX";
     if (!::mkdtemp(folder) || ::chdir(folder) != 0) Break("no working folder");
@@ -559,7 +548,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gActions.clear();
     MakeFiles();
     QGuiApplication::clipboard()->clear();
-    FuzzDialogs dialogs;
+    vektoria::ScriptedDialogs dialogs;
     vektoria::SetDialogs(&dialogs);
     vektoria::Store = EquationStore{};
     {
@@ -568,7 +557,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         form->show();
         form->activateWindow();
         QApplication::processEvents();
-        WindowDriver driver{*form, dialogs, InputTexts(*form)};
+        WindowDriver driver{*form, dialogs, InputTexts(*form), std::nullopt};
+        dialogs.onPrompt = [&driver] { driver.dialogs.answers = {driver.answer}; };
         for (QPushButton* button :
              {form->Button1, form->Button2, form->Button3, form->Button4, form->Button7})
             QObject::connect(button, &QPushButton::clicked, [&driver, &form, button] {

@@ -15,7 +15,7 @@
 #include "app/toolkit/command.h"
 #include "eqfile/equation_reader.h"
 #include "tests/file_fixture.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

@@ -13,7 +13,7 @@
 #include "eqfile/line_reader.h"
 #include "fparith/arith_fault.h"
 #include "fuzz/memory_reader.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

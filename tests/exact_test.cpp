@@ -17,7 +17,8 @@
 #include "exact/exact_solver.h"
 #include "exact/exact_text.h"
 #include "numtext/numtext.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
+#include "tests/support/store_of.h"
 
 namespace vektoria {
 namespace {
@@ -28,19 +29,7 @@ mpq_class Q(const char* text) {
     return q;
 }
 
-// A store holding the square system of `rows` (coefficients, then the constant).
-EquationStore StoreOf(const std::vector<std::vector<double>>& rows) {
-    EquationStore store{};
-    const auto n = static_cast<int32_t>(rows.size());
-    store.LastRow = n - 1;
-    store.LastCol = n - 1;
-    for (int32_t r = 0; r < n; ++r) {
-        const auto& row = rows[static_cast<size_t>(r)];
-        for (int32_t c = 0; c < n; ++c) store.Factors[r][c] = row[static_cast<size_t>(c)];
-        store.Constants[r] = row.back();
-    }
-    return store;
-}
+using test::StoreOf;
 
 TextSystem Views(const std::vector<std::vector<std::string>>& rows) {
     TextSystem system;

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "fparith/wide_int.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "numtext/numtext.h"
 #include "tests/file_fixture.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

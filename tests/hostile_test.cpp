@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "tests/file_fixture.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fparith/arith_fault.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

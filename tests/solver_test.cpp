@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "fparith/arith_fault.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
+#include "tests/support/store_of.h"
 
 namespace vektoria {
 namespace {
@@ -48,20 +49,8 @@ class RecordingView : public SolverView {
     bool echelon_;
 };
 
-using Row = std::vector<double>;  // coefficients, then the constant
-
-EquationStore MakeStore(std::initializer_list<Row> rows) {
-    EquationStore s{};
-    int32_t r = 0;
-    for (const Row& row : rows) {
-        for (size_t c = 0; c + 1 < row.size(); ++c) s.Factors[r][c] = row[c];
-        s.Constants[r] = row.back();
-        ++r;
-    }
-    s.LastRow = r - 1;
-    s.LastCol = static_cast<int32_t>(rows.begin()->size()) - 2;
-    return s;
-}
+using test::Row;
+using test::StoreOf;
 
 bool SameBits(const EquationStore& a, const EquationStore& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -70,7 +59,7 @@ bool SameBits(const EquationStore& a, const EquationStore& b) {
 using test::Bits;
 
 TEST(Solver, DemoSystemComesOutBitForBit) {
-    EquationStore s = MakeStore({{1, 1, 1, 3}, {2, -3, -1, 2}, {4, -5, -1, 1}});
+    EquationStore s = StoreOf({{1, 1, 1, 3}, {2, -3, -1, 2}, {4, -5, -1, 1}});
     RecordingView view(s, true);
     SolveSystem(s, view);
 
@@ -105,7 +94,7 @@ TEST(Solver, DemoSystemComesOutBitForBit) {
 }
 
 TEST(Solver, EchelonIsShownOnlyWhenWanted) {
-    EquationStore s = MakeStore({{1, 1, 3}, {1, -1, 1}});
+    EquationStore s = StoreOf({{1, 1, 3}, {1, -1, 1}});
     RecordingView view(s, false);
     SolveSystem(s, view);
     EXPECT_FALSE(view.echelonShown);
@@ -129,7 +118,7 @@ class SolverChecks : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(SolverChecks, RefuseWithTheirMessage) {
     const CheckCase& c = GetParam();
-    EquationStore s = MakeStore({{3, 6}, {0, 0}});  // a solvable 1x1 in the corner
+    EquationStore s = StoreOf({{3, 6}, {0, 0}});  // a solvable 1x1 in the corner
     s.LastRow = c.extents.lastRow;
     s.LastCol = c.extents.lastCol;
     EquationStore expected = s;
@@ -159,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName{});
 
 TEST(Solver, NegativeExtentsPassBothChecksAndDoNothing) {
-    EquationStore s = MakeStore({{3, 6}});
+    EquationStore s = StoreOf({{3, 6}});
     s.LastRow = -1;
     s.LastCol = -1;
     const EquationStore before = s;
@@ -183,13 +172,7 @@ class SolverFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SolverFaults, EndTheSolveAtTheFaultingOperation) {
     const FaultCase& c = GetParam();
-    EquationStore s{};
-    for (size_t r = 0; r < c.rows.size(); ++r) {
-        for (size_t j = 0; j + 1 < c.rows[r].size(); ++j) s.Factors[r][j] = c.rows[r][j];
-        s.Constants[r] = c.rows[r].back();
-    }
-    s.LastRow = static_cast<int32_t>(c.rows.size()) - 1;
-    s.LastCol = s.LastRow;
+    EquationStore s = StoreOf(c.rows);
     for (double& v : s.Results) v = 42;  // earlier results
     const EquationStore before = s;
     RecordingView view(s, true);
@@ -254,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Solver, RowWithSignedZeroInPivotColumnIsUntouched) {
     for (double zero : {0.0, -0.0}) {
-        EquationStore s = MakeStore({{0, 1, 2}, {zero, 3, 4}});
+        EquationStore s = StoreOf({{0, 1, 2}, {zero, 3, 4}});
         s.Factors[0][0] = 0;  // a zero pivot: dividing by it would fault
         EliminateColumn(s, 0);
         EXPECT_EQ(Bits(s.Factors[1][0]), Bits(zero));
@@ -266,7 +249,7 @@ TEST(Solver, RowWithSignedZeroInPivotColumnIsUntouched) {
 TEST(Solver, InfinityOverZeroPivotIsNoFault) {
     // A row holding an infinity under a zero pivot: ∞ ÷ 0 is ∞, and the
     // solve goes on until an operation faults.
-    EquationStore s = MakeStore({{0, 1, 1}, {std::numeric_limits<double>::infinity(), 1, 1}});
+    EquationStore s = StoreOf({{0, 1, 1}, {std::numeric_limits<double>::infinity(), 1, 1}});
     EXPECT_THROW(EliminateColumn(s, 0), ArithFault);  // 0 × ∞ in column 0
     EXPECT_EQ(s.Factors[1][0], std::numeric_limits<double>::infinity())
         << "nothing stored by the faulting update";
@@ -274,7 +257,7 @@ TEST(Solver, InfinityOverZeroPivotIsNoFault) {
 }
 
 TEST(Solver, UnderflowIsSilent) {
-    EquationStore s = MakeStore({{1e300, 0, 1e-300}, {0, 1, 1}});
+    EquationStore s = StoreOf({{1e300, 0, 1e-300}, {0, 1, 1}});
     RecordingView view(s);
     SolveSystem(s, view);
     EXPECT_EQ(s.Results[1], 1.0);
@@ -282,7 +265,7 @@ TEST(Solver, UnderflowIsSilent) {
 }
 
 TEST(Solver, ResultOverflowFaultsWithoutStoring) {
-    EquationStore s = MakeStore({{1e-300, 0, 1e300}, {0, 1, 5}});
+    EquationStore s = StoreOf({{1e-300, 0, 1e300}, {0, 1, 5}});
     RecordingView view(s);
     EXPECT_THROW(SolveSystem(s, view), ArithFault);
     EXPECT_EQ(s.Results[1], 5.0);
@@ -315,7 +298,7 @@ namespace {
 // store (and in the staggered display).  A shortcut that starts at the
 // pivot column loses them and gives another staggered system.
 TEST(Elimination, KeepsTheResiduesLeftOfThePivotBitForBit) {
-    EquationStore s = MakeStore({{3e20, 1, 1, 5}, {1e20, 2, 1, 4}, {1e20, 1, 2, 4}});
+    EquationStore s = StoreOf({{3e20, 1, 1, 5}, {1e20, 2, 1, 4}, {1e20, 1, 2, 4}});
     RecordingView view(s, true);
     SolveSystem(s, view);
     ASSERT_TRUE(view.echelonShown);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/toolkit/grid_accessible.h"
+#include "tests/support/offscreen_tests.h"
 
 namespace vektoria {
 namespace {
@@ -127,9 +128,6 @@ TEST_F(GridTest, KeysMoveBetweenCellsWithinTheGrid) {
 }  // namespace vektoria
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    vektoria::InstallGridAccessibility();
-    return RUN_ALL_TESTS();
+    return vektoria::test::RunTestsOffscreen(
+        argc, argv, [](QApplication&) { vektoria::InstallGridAccessibility(); });
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

@@ -19,6 +19,7 @@
 
 #include "app/toolkit/dialogs.h"
 #include "app/vekt1.h"
+#include "tests/support/scripted_dialogs.h"
 
 // Failing comparisons of texts show the texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -88,30 +89,6 @@ void UnderLightAndDarkSchemes(Check check) {
 
 // The demonstration system's results as the results grid shows them.
 inline const QStringList kDemoResults{"6.0000", "6.5000", "-9.5000"};
-
-class ScriptedDialogs : public DialogLayer {
-  public:
-    void ShowMessage(const QString& text) override { messages << text; }
-    void ShowFaultReport(const QString& text) override { faults << text; }
-    // Answers in turn; with none left, "OK" on the default text.
-    std::optional<QString> PromptName(const QString& caption, const QString& prompt,
-                                      const QString& defaultText) override {
-        prompts << caption + u'|' + prompt + u'|' + defaultText;
-        if (onPrompt) onPrompt();
-        if (answers.empty()) return defaultText;
-        const bool ok = answers.front().has_value();
-        const QString name = ok ? *answers.front() : QString();
-        answers.pop_front();
-        if (!ok) return std::nullopt;
-        return name;
-    }
-
-    QStringList messages;
-    QStringList faults;
-    QStringList prompts;
-    std::deque<std::optional<QString>> answers;  // nothing: the prompt was cancelled
-    std::function<void()> onPrompt;
-};
 
 class WindowTest : public testing::Test {
   protected:

@@ -7,7 +7,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "tests/support.h"
+#include "tests/support/cases.h"
 #include "tests/window_fixture.h"
 
 namespace vektoria {

@@ -11,7 +11,7 @@
 
 #include "app/toolkit/colours.h"
 #include "tests/file_fixture.h"
-#include "tests/support.h"
+#include "tests/support/cases.h"
 
 namespace vektoria {
 namespace {

@@ -20,7 +20,7 @@
 #include "fparith/extended.h"
 #include "solver/equation_store.h"
 #include "solver/solver.h"
-#include "tests/quiet_view.h"
+#include "tests/support/quiet_view.h"
 #include "tests/vectors/vector_format.h"
 
 namespace vektoria::vectors {
