@@ -86,8 +86,9 @@ StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString&
     return grid;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip, const QString& purpose,
-                    QPalette::ColorRole background, int left, int top, int width, int height) {
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip,
+                    const QString& purpose, QPalette::ColorRole background, int left, int top,
+                    int width, int height) {
     auto* edit = Place<ReadOnlyField>(parent, name, left, top, width, height);
     edit->setToolTip(tooltip);
     edit->setAccessibleName(purpose);

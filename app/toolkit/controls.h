@@ -63,8 +63,9 @@ StringGrid* MakeGrid(QWidget* parent, const char* name, int cols, const QString&
 
 // A field that only shows a text, on the palette's `background`, its grey
 // text readable on it.
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip, const QString& purpose,
-                    QPalette::ColorRole background, int left, int top, int width, int height);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip,
+                    const QString& purpose, QPalette::ColorRole background, int left, int top,
+                    int width, int height);
 
 // A grid that only shows results: black on white under every colour scheme.
 void MakeResultsReadable(StringGrid& grid);

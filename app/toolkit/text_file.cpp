@@ -8,14 +8,13 @@
 
 #include <QFile>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <csignal>
 #include <cstring>
 #include <thread>
 #include <utility>
+
+#include "app/toolkit/save_leftovers.h"
 
 namespace vektoria {
 
@@ -23,33 +22,6 @@ namespace {
 
 // Lines of the platform's text files end with carriage return and line feed.
 constexpr std::string_view kLineEnd = "\r\n";
-
-std::string FaultText(int error, FileOp op) {
-    const bool name = op == FileOp::Name;
-    switch (error) {
-        case ENOENT:
-            // A name whose folder is missing: "path not found".
-            return name ? "Ung\xC3\xBCltiger Dateiname" : "Datei nicht gefunden";
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-        case EINVAL:
-        case EILSEQ:
-            if (name) return "Ung\xC3\xBCltiger Dateiname";
-            break;
-        case EMFILE:
-        case ENFILE:
-            return "Zu viele ge\xC3\xB6"
-                   "ffnete Dateien";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "Dateizugriff verweigert";
-        default:
-            break;
-    }
-    return "E/A-Fehler " + std::to_string(error);
-}
 
 // The name as the system takes it, or nothing when it cannot name a file
 // (empty, or with a NUL character that would cut it short).
@@ -61,63 +33,6 @@ std::optional<QByteArray> SystemName(const QString& name) {
 int Renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     return static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
 }
-
-// ------------------------------------------------------------- leftovers
-
-// While a hidden temporary or a name being copied into exists, SIGTERM,
-// SIGHUP and SIGINT remove it before they end the program, so that a
-// logout or a Ctrl+C in the middle of a Save leaves nothing behind.
-// The handler only unlinks a path prepared beforehand.
-// Two paths at most: the hidden temporary, and the name the last step is
-// copying into.
-enum Leftover { kTemporary, kCopy, kLeftovers };
-std::array<std::array<char, PATH_MAX>, kLeftovers> gLeftover{};
-std::array<volatile std::sig_atomic_t, kLeftovers> gLeftoverArmed{};
-constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGHUP, SIGINT};
-
-extern "C" void RemoveLeftoverAndEnd(int signal) {
-    for (size_t i = 0; i < kLeftovers; ++i) {
-        if (!gLeftoverArmed[i]) continue;
-        // Pairs with the fence in ArmLeftover: the path is read only after
-        // the flag that says it is complete.
-        std::atomic_signal_fence(std::memory_order_acquire);
-        ::unlink(gLeftover[i].data());
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void InstallLeftoverHandlers() {
-    static const bool installed = [] {
-        for (int sig : kEndingSignals) {
-            struct sigaction now {};
-            // A signal the program's caller chose to ignore stays ignored.
-            if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
-            struct sigaction ours {};
-            ours.sa_handler = RemoveLeftoverAndEnd;
-            sigemptyset(&ours.sa_mask);
-            ::sigaction(sig, &ours, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
-}
-
-void ArmLeftover(Leftover which, const QByteArray& path) {
-    std::array<char, PATH_MAX>& slot = gLeftover[which];
-    if (static_cast<size_t>(path.size()) >= slot.size()) return;
-    InstallLeftoverHandlers();
-    gLeftoverArmed[which] = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // disarmed before the path changes
-    std::memcpy(slot.data(), path.constData(), static_cast<size_t>(path.size()) + 1);
-    // The whole path is written before the handler can see it armed: a
-    // volatile flag alone does not keep the compiler from moving the copy
-    // past it.
-    std::atomic_signal_fence(std::memory_order_release);
-    gLeftoverArmed[which] = 1;
-}
-
-void DisarmLeftover(Leftover which) { gLeftoverArmed[which] = 0; }
 
 // A part of a temporary's name that no leftover of an earlier run holds.
 QByteArray RandomPart() {
@@ -133,8 +48,6 @@ QByteArray RandomPart() {
 }
 
 }  // namespace
-
-FileFault::FileFault(int error, FileOp op) : text_(FaultText(error, op)) {}
 
 FileCalls& SystemFileCalls() {
     static FileCalls calls{
@@ -252,46 +165,70 @@ bool TextFile::CreateNew(const QString& name) {
     return true;
 }
 
+// The ways of putting the new file under its name, tried in turn until
+// one is offered here.  None of them replaces an existing name, which is
+// also why QSaveFile does not serve: it replaces the file it saves.
 bool TextFile::Commit() {
-    FileCalls& sys = SystemFileCalls();
-    if (sys.fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
+    if (SystemFileCalls().fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
     const QByteArray target = target_;
-    if (temporary_.isEmpty()) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
-        if (sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(),
-                       AT_SYMLINK_FOLLOW) == 0) {
-            placed_ = Placed::Linked;
-            sys.close(Release());
-            FlushFolder(target);
-            return true;
+    for (const auto step : {&TextFile::LinkUnnamedFile, &TextFile::LinkTemporary,
+                            &TextFile::RenameKeepingNames, &TextFile::CopyUnderTheName}) {
+        switch ((this->*step)()) {
+            case Placing::NotOffered:
+                continue;
+            case Placing::NameTaken:
+                return false;
+            case Placing::Placed:
+                FlushFolder(target);
+                return true;
         }
-        const int error = errno;
-        if (!LinkPathUnusable(error)) return Refused(error);
-        // The unnamed file cannot be linked here after all: its text moves
-        // to a hidden temporary, which takes the steps below.
-        MoveToHiddenTemporary();
     }
-    if (sys.linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(), 0) == 0) {
+    // The copy is offered everywhere: it is never passed over.
+    throw FileFault(ENOTSUP, FileOp::Name);
+}
+
+// An unnamed file gets its name through /proc.  Where that cannot be
+// done after all, its text moves to a hidden temporary for the next steps.
+TextFile::Placing TextFile::LinkUnnamedFile() {
+    if (!temporary_.isEmpty()) return Placing::NotOffered;
+    FileCalls& sys = SystemFileCalls();
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    const int linked =
+        sys.linkat(AT_FDCWD, self.constData(), AT_FDCWD, target_.constData(), AT_SYMLINK_FOLLOW);
+    const int error = errno;
+    if (linked == 0) {
         placed_ = Placed::Linked;
-    } else {
-        // Without hard links: a rename that keeps an existing name, and
-        // where that is not offered either, the name itself.
-        if (!NoHardLinks(errno)) return Refused(errno);
-        if (sys.renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD, target_.constData(),
-                          RENAME_NOREPLACE) != 0) {
-            if (!NoKeepingRename(errno)) return Refused(errno);
-            if (!CopyUnderTheName()) return false;
-            FlushFolder(target);
-            return true;
-        }
-        // The temporary is the file now: nothing is left to remove.
-        DisarmLeftover(kTemporary);
-        temporary_.clear();
-        placed_ = Placed::Renamed;
+        sys.close(Release());
+        return Placing::Placed;
     }
-    CloseQuietly();  // the file stays under its name; a temporary beside it goes
-    FlushFolder(target);
-    return true;
+    if (!LinkPathUnusable(error)) return Refused(error);
+    MoveToHiddenTemporary();
+    return Placing::NotOffered;
+}
+
+// A second name for the hidden temporary, which then goes.
+TextFile::Placing TextFile::LinkTemporary() {
+    const int linked = SystemFileCalls().linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD,
+                                                target_.constData(), 0);
+    const int error = errno;
+    if (linked != 0) return NoHardLinks(error) ? Placing::NotOffered : Refused(error);
+    placed_ = Placed::Linked;
+    CloseQuietly();  // the file stays under its name; the temporary beside it goes
+    return Placing::Placed;
+}
+
+// Without hard links: a rename that keeps an existing name.
+TextFile::Placing TextFile::RenameKeepingNames() {
+    const int renamed = SystemFileCalls().renameat2(AT_FDCWD, temporary_.constData(), AT_FDCWD,
+                                                    target_.constData(), RENAME_NOREPLACE);
+    const int error = errno;
+    if (renamed != 0) return NoKeepingRename(error) ? Placing::NotOffered : Refused(error);
+    // The temporary is the file now: nothing is left to remove.
+    DisarmLeftover(kTemporary);
+    temporary_.clear();
+    placed_ = Placed::Renamed;
+    CloseQuietly();
+    return Placing::Placed;
 }
 
 // The folder's entry for the new name reaches the disk as well, so that a
@@ -314,9 +251,9 @@ void TextFile::FlushFolder(const QByteArray& target) {
 
 // Neither link() nor the rename ever replaces an existing name: EEXIST
 // means the name was taken meanwhile.
-bool TextFile::Refused(int error) {
+TextFile::Placing TextFile::Refused(int error) {
     CloseQuietly();
-    if (error == EEXIST) return false;
+    if (error == EEXIST) return Placing::NameTaken;
     throw FileFault(error, FileOp::Name);
 }
 
@@ -365,9 +302,10 @@ void TextFile::CopyText(int from, int to) {
     }
 }
 
-// The name itself is created, the text copied into it from the temporary
-// and flushed; any fault removes the name again, so no partial file stays.
-bool TextFile::CopyUnderTheName() {
+// Where neither links nor a keeping rename are offered: the name itself is
+// created, the text copied into it from the temporary and flushed; any
+// fault removes the name again, so no partial file stays.
+TextFile::Placing TextFile::CopyUnderTheName() {
     FileCalls& sys = SystemFileCalls();
     const int out =
         sys.open(target_.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
@@ -396,7 +334,7 @@ bool TextFile::CopyUnderTheName() {
     DisarmLeftover(kCopy);
     placed_ = Placed::Copied;
     CloseQuietly();  // the temporary goes
-    return true;
+    return Placing::Placed;
 }
 
 void TextFile::DiscardTemporary() noexcept {

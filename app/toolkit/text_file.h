@@ -8,29 +8,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <exception>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "app/toolkit/file_fault.h"
+
 namespace vektoria {
-
-// What a failing call was doing: finding or making a name (opening,
-// creating, linking, renaming), or moving data (reading, writing, flushing,
-// closing).  The same error number reads differently: a missing folder is
-// "path not found" for a name, EINVAL a bad name there but an I/O fault in
-// data.
-enum class FileOp { Name, Data };
-
-// A file fault that ends the command; what() is its text in UTF-8.
-class FileFault : public std::exception {
-  public:
-    FileFault(int error, FileOp op);
-    const char* what() const noexcept override { return text_.c_str(); }
-
-  private:
-    std::string text_;
-};
 
 // The system calls the layer makes; tests replace them to inject faults.
 struct FileCalls {
@@ -98,9 +81,14 @@ class TextFile {
     // Flushes the folder of a name just placed; faults (and removes the
     // name) when the disk reports an error.
     static void FlushFolder(const QByteArray& target);
-    // The last step for file systems without links or a keeping rename.
-    [[nodiscard]] bool CopyUnderTheName();
-    [[nodiscard]] bool Refused(int error);
+    // What one way of putting the new file under its name came to.
+    enum class Placing { Placed, NotOffered, NameTaken };
+    [[nodiscard]] Placing LinkUnnamedFile();
+    [[nodiscard]] Placing LinkTemporary();
+    [[nodiscard]] Placing RenameKeepingNames();
+    [[nodiscard]] Placing CopyUnderTheName();
+    // A step failed with `error`: the name was taken meanwhile, or a fault.
+    [[nodiscard]] Placing Refused(int error);
     void MoveToHiddenTemporary();
     // A new hidden temporary in `folder`, opened for reading and writing.
     [[nodiscard]] int OpenHiddenTemporary(const QByteArray& folder);
