@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/toolkit/gnumeric_column.h"
+#include "app/toolkit/sylk.h"
 #include "eqfile/file_characters.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -23,6 +25,35 @@ std::optional<QString> At(const SylkBlock& block, int col, int row) {
     const auto& value = block.cells[row][col];
     return value ? std::optional<QString>(value->text) : std::nullopt;
 }
+
+struct FieldsCase {
+    const char* name;
+    const char* record;  // after its type
+    std::vector<const char*> fields;
+};
+
+class SylkFieldsSplit : public testing::TestWithParam<FieldsCase> {};
+
+TEST_P(SylkFieldsSplit, AtEverySemicolonButADoubledOneInAText) {
+    const FieldsCase& c = GetParam();
+    std::vector<QByteArray> got;
+    for (QByteArrayView field : SylkFields(c.record)) got.push_back(field.toByteArray());
+    std::vector<QByteArray> expected(c.fields.begin(), c.fields.end());
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SylkFieldsSplit,
+    testing::Values(
+        FieldsCase{"Empty", "", {""}}, FieldsCase{"PlaceAndNumber", "X1;Y2;K3", {"X1", "Y2", "K3"}},
+        FieldsCase{"TextWithDoubledSemicolons", "X1;K\"a;;b;;c\";Y1", {"X1", "K\"a;;b;;c\"", "Y1"}},
+        // Only a quoted value keeps a doubled ';': elsewhere it
+        // makes an empty field, which the reader refuses.
+        FieldsCase{"DoubledOutsideAText", "X1;;K1", {"X1", "", "K1"}},
+        FieldsCase{"NumberValueEndsAtSemicolon", "K1;;X2", {"K1", "", "X2"}},
+        FieldsCase{"TrailingSemicolon", "X1;", {"X1", ""}},
+        FieldsCase{"QuoteLaterInAField", "EK\"a;;b\"", {"EK\"a", "", "b\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SylkCells, ReadsPlacesValuesAndTexts) {
     const std::optional<SylkBlock> block =

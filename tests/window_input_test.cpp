@@ -17,7 +17,9 @@
 #include <tuple>
 
 #include "app/toolkit/colours.h"
+#include "app/toolkit/gnumeric_column.h"
 #include "app/toolkit/pasted_text.h"
+#include "app/toolkit/sylk.h"
 #include "numtext/numtext.h"
 #include "tests/file_fixture.h"
 

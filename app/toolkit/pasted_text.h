@@ -9,21 +9,16 @@
 #include <QStringList>
 #include <optional>
 
+#include "app/toolkit/paste_room.h"
+#include "app/toolkit/sylk.h"
+
 class QMimeData;
 
 namespace vektoria {
 
-// The type under which spreadsheets (LibreOffice Calc among them) offer a
-// copied block as SYLK, whose cells carry their exact values.
-inline constexpr char kSylkType[] = "application/x-openoffice-sylk;windows_formatname=\"Sylk\"";
-
 // What a cell may take from typing or pasting, character by character:
 // the window gives the rule of its files.
 using CharacterFilter = bool (*)(char32_t ch);
-
-// Gnumeric's own clipboard format: a region of cells in its XML, which it
-// reads whatever its language.
-inline constexpr char kGnumericType[] = "application/x-gnumeric";
 
 // What a paste brings: the text, and the SYLK payload where one is offered.
 struct Pasted {
@@ -34,12 +29,6 @@ struct Pasted {
 // Whether a clipboard offers anything a paste takes, told from its formats
 // alone: the data is not fetched.
 [[nodiscard]] bool OffersPaste(const QMimeData* data);
-
-// The columns and rows a paste can fill from its first cell on.
-struct PasteRoom {
-    int cols = 10;
-    int rows = 10;
-};
 
 // The cells of a paste that land, row by row, and beside each what its
 // mark says ("" for none); how many columns and rows beyond the room were
@@ -53,32 +42,9 @@ struct PastedBlock {
     bool block = false;
 };
 
-// A SYLK cell's value: a number as written there ("K1234" gives "1234"), or
-// a text without its quotes.
-struct SylkValue {
-    QString text;
-    bool number = false;
-};
-// A SYLK payload's cells within the room, row by row from its first cell
-// (X1, Y1), nothing for a cell it does not name; the cells beyond the room
-// are counted, not read.  Nothing at all when a record is malformed.
-struct SylkBlock {
-    QList<QList<std::optional<SylkValue>>> cells;
-    int colsLeftOut = 0;
-    int rowsLeftOut = 0;
-};
-[[nodiscard]] std::optional<SylkBlock> SylkCells(const QByteArray& payload, PasteRoom room);
-
 // "#DIV/0!", "#NV", "#N/A", "#WERT!", "Err:502", "Fehler:502" and the like:
 // a spreadsheet's word for a value it could not compute.
 [[nodiscard]] bool IsSpreadsheetError(const QString& field);
-
-// A column of results (in the program's notation) for a spreadsheet, as
-// SYLK and as Gnumeric's XML: numbers, not texts, whatever its language,
-// shown with four decimals; an empty text (a result not computed) is an
-// empty cell, "+Inf", "-Inf" and "Nan" are texts.
-[[nodiscard]] QByteArray SylkColumn(const QStringList& numbers);
-[[nodiscard]] QByteArray GnumericColumn(const QStringList& numbers);
 
 // The cells of a paste: the text's cells (ReadPastedText), each that the
 // SYLK payload names taken from it instead, except where the text shows a
