@@ -16,78 +16,10 @@
 #include <type_traits>
 
 #include "fparith/arith_fault.h"
+#include "fparith/rounding.h"
 #include "fparith/wide_int.h"
 
-// The hot operations are small once their rare cases are split off; where
-// the compiler allows, they are always inlined into the solver's loops.
-#if defined(__GNUC__)
-#define VEKTORIA_HOT [[gnu::always_inline]]
-#else
-#define VEKTORIA_HOT
-#endif
-
 namespace vektoria {
-
-// A binary floating-point format as far as rounding needs it.
-struct BinaryFormat {
-    int precision;        // significant bits
-    int32_t minExponent;  // of the smallest normal value
-    int32_t maxExponent;  // of the largest finite value
-};
-
-inline constexpr BinaryFormat kExtendedFormat{64, -16382, 16383};
-inline constexpr BinaryFormat kDoubleFormat{53, -1022, 1023};
-
-// A finite non-zero value sig × 2^(exponent − 63) with the top bit of `sig`
-// set, or zero when `sig` is 0.
-struct Normalized {
-    uint64_t sig;
-    int32_t exponent;
-};
-
-// Rounds (hi:lo) × 2^(exponent − 127), hi's top bit set, to the format,
-// nearest, ties to even; `sticky` says that non-zero bits lie below lo.
-// Below the format's normal range fewer bits are kept, as its subnormals
-// have.  A result beyond the largest finite value faults.
-constexpr Normalized RoundToFormat(wide::U128 m, bool sticky, int32_t exponent, BinaryFormat f) {
-    constexpr uint64_t kTop = uint64_t{1} << 63;
-    assert((m.hi & kTop) != 0);
-    int64_t keep = f.precision;
-    if (exponent < f.minExponent) keep -= int64_t{f.minExponent} - exponent;
-    if (keep <= 0) {
-        // At most half the smallest subnormal step: zero, or that step when
-        // strictly above half (an exact half ties to the even zero).
-        const bool aboveHalf = keep == 0 && (m.hi != kTop || m.lo != 0 || sticky);
-        if (!aboveHalf) return {0, 0};
-        return {kTop, f.minExponent - f.precision + 1};
-    }
-    const int k = static_cast<int>(keep);
-    uint64_t kept = 0;
-    bool roundBit = false;
-    bool rest = false;
-    if (k == 64) {
-        kept = m.hi;
-        roundBit = (m.lo >> 63) != 0;
-        rest = (m.lo << 1) != 0 || sticky;
-    } else {
-        kept = m.hi >> (64 - k);
-        const uint64_t dropped = m.hi << k;  // the bits of hi below the kept ones, top-aligned
-        roundBit = (dropped >> 63) != 0;
-        rest = (dropped << 1) != 0 || m.lo != 0 || sticky;
-    }
-    Normalized r{0, exponent};
-    if (roundBit && (rest || (kept & 1) != 0)) {
-        ++kept;
-        // A carry out of the kept bits makes the next power of two.
-        if (k == 64 ? kept == 0 : (kept >> k) != 0) {
-            kept = uint64_t{1} << (k - 1);
-            ++r.exponent;
-        }
-    }
-    r.sig = kept << (64 - k);
-    if (r.exponent > f.maxExponent) throw ArithFault(ArithKind::Overflow);
-    return r;
-}
 
 // A value held at 64-bit precision.  Construct from a stored double, combine
 // with the operators, and round back with Store().
@@ -152,69 +84,9 @@ class Extended {
         return StoreRare();
     }
 
-    // A double taken apart once for the many fused steps it meets: in the
-    // elimination each value of the pivot row and each row's factor.
-    struct Operand {
-        uint64_t sig;      // the significand, top bit set where normal
-        int32_t exponent;  // unbiased
-        uint32_t normal;   // 1 for a normal double, else 0
-        uint64_t sign;     // the sign bit in its place, bit 63
-        double value;
-    };
-
-    VEKTORIA_HOT static constexpr Operand Prepare(double v) {
-        const auto bits = std::bit_cast<uint64_t>(v);
-        const auto biased = static_cast<uint32_t>(bits >> 52) & 0x7FF;
-        return {(bits << 11) | kDoubleSignBit, static_cast<int32_t>(biased) - 1023,
-                static_cast<uint32_t>(biased - 1 < 0x7FE), bits & kDoubleSignBit, v};
-    }
-
-    // The elimination's step, a × f + b with the product and the sum each
-    // rounded to 64 bits and the sum stored: the bits of
-    // (Extended(a) * f + b).Store(), faults included, without building the
-    // intermediates.
-    [[nodiscard]] VEKTORIA_HOT static constexpr double MulAddStore(const Operand& a,
-                                                                   const Operand& f, double b) {
-        const Operand addend = Prepare(b);
-        if ((a.normal & f.normal & addend.normal) == 0) [[unlikely]]
-            return MulAddStoreRare(a.value, f.value, b);
-        // Three normal doubles: no intermediate comes near the ends of the
-        // 80-bit range, so only the store looks at a range.
-        // The product's magnitude, its sign apart.
-        const Extended product = MultiplyFinite<kInRange>(Magnitude(a), Magnitude(f));
-        const WideSum sum = SumOf(product.sig_, product.exponent_, a.sign ^ f.sign, addend.sig,
-                                  addend.exponent, addend.sign);
-        if (sum.zero) return 0.0;
-        if (PacksNormal(sum.exponent)) return PackNormal(sum.sign, sum.exponent, sum.m);
-        return Rounded<kInRange>(sum.sign != 0, sum.m, false, sum.exponent).Store();
-    }
-
-    [[nodiscard]] static constexpr double MulAddStore(double a, double f, double b) {
-        return MulAddStore(Prepare(a), Prepare(f), b);
-    }
-
-    // (a / b).Store() for two doubles.  Where the hardware divides doubles
-    // exactly as IEEE 754 says, its quotient is taken once an exact
-    // remainder has shown that it is the nearest double and that the exact
-    // quotient lies more than half a 64-bit unit from a rounding boundary,
-    // so that rounding first to 64 bits could not have moved it.  That
-    // check holds under any rounding mode; near a boundary (about one
-    // quotient in 2000), and for zeros, subnormals and the rest, the
-    // integer division decides.
-    [[nodiscard]] static constexpr double DivideStore(double a, double b) {
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-        if (!std::is_constant_evaluated()) {
-            const double q = a / b;
-            if (QuotientIsExact64Rounding(a, b, q)) return q;
-        }
-#endif
-        return (Extended(a) / b).Store();
-    }
-
   private:
-    static constexpr uint64_t kDoubleFractionMask = (uint64_t{1} << 52) - 1;
-    static constexpr uint64_t kDoubleSignBit = uint64_t{1} << 63;
-    static constexpr uint64_t kDoubleExponentMask = uint64_t{0x7FF} << 52;
+    // The solver's fused step works on the parts directly.
+    friend struct ExtendedStep;
 
     constexpr Extended(Kind kind, bool negative, int32_t exponent, uint64_t sig)
         : sig_(sig),
@@ -240,55 +112,6 @@ class Extended {
     }
 
     constexpr uint64_t SignBit() const { return Negative() ? kDoubleSignBit : 0; }
-
-    VEKTORIA_HOT static constexpr Extended Magnitude(const Operand& v) {
-        return {Kind::Finite, false, v.exponent, v.sig};
-    }
-
-    // Whether (hi:lo) rounds up to 64 bits, nearest, ties to even: lo
-    // carries out of lo + 2^63 − 1 exactly when it is above half, and of
-    // lo + 2^63 when it is half and hi is odd.
-    VEKTORIA_HOT static constexpr uint64_t RoundsUp(uint64_t hi, uint64_t lo) {
-        const uint64_t bias = (kDoubleSignBit - 1) + (hi & 1);
-        return static_cast<uint64_t>(lo + bias < lo);
-    }
-
-    // Whether a value of this exponent stores as a normal double whatever
-    // its rounding: below the top binade, where a carry could overflow.
-    static constexpr bool PacksNormal(int32_t exponent) {
-        return exponent >= kDoubleFormat.minExponent && exponent < kDoubleFormat.maxExponent;
-    }
-
-    // (hi:lo) × 2^(exponent − 127), hi's top bit set, rounded first to 64
-    // bits and then to a double in the normal range (PacksNormal): each
-    // carry runs on through the bits into the exponent.
-    VEKTORIA_HOT static constexpr double PackNormal(uint64_t sign, int32_t exponent, wide::U128 m) {
-        uint64_t bits = (static_cast<uint64_t>(exponent + 1022) << 52) + (m.hi >> 11);
-        const uint64_t below = (m.hi & 0x7FF) + RoundsUp(m.hi, m.lo);  // up to 0x800
-        bits += below >> 11;
-        bits += ((below & 0x7FF) + 0x3FF + (bits & 1)) >> 11;
-        return std::bit_cast<double>(bits | sign);
-    }
-
-    // The fused step where a double is zero, subnormal, infinite or NaN.
-    // A zero factor beside finite values (the back-substitution meets one
-    // for every unknown not yet computed) is told by the bits alone.  The
-    // doubles come by value: an operand whose address is taken would be
-    // stored at every step.
-    static constexpr double MulAddStoreRare(double a, double f, double b) {
-        const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
-        const auto finite = [&](double v) {
-            return (bits(v) & kDoubleExponentMask) != kDoubleExponentMask;
-        };
-        const auto zero = [&](double v) { return (bits(v) << 1) == 0; };
-        if ((zero(a) || zero(f)) && finite(a) && finite(f) && finite(b)) {
-            // A zero product leaves the addend as it is; the sum of two
-            // zeros is -0 only when both are.
-            if (!zero(b)) return b;
-            return ((bits(a) ^ bits(f)) & bits(b) & kDoubleSignBit) != 0 ? -0.0 : 0.0;
-        }
-        return (Extended(a) * f + b).Store();
-    }
 
     // Zeros, infinities, subnormals and the top binade, where a carry may
     // overflow.
@@ -383,48 +206,6 @@ class Extended {
         p = {(p.hi << shift) | ((p.lo >> 63) & shift), p.lo << shift};
         return Rounded<kKnownInRange>(negative, p, false,
                                       a.exponent_ + b.exponent_ + 1 - static_cast<int32_t>(shift));
-    }
-
-    // Whether q, a double quotient of the doubles a and b, is what rounding
-    // a / b to 64 bits and then to 53 gives.  With A and B the integer
-    // significands and Q q's, R = A·2^s − Q·B is the exact remainder in
-    // units of q's last place times B; it is small, so 64 bits modulo 2^64
-    // hold it.  The quotient is Q + R/B of those units: |R/B| < 1/2 − 2^-12
-    // keeps it clear of both midpoints by more than half a 64-bit unit.
-    static constexpr bool QuotientIsExact64Rounding(double a, double b, double q) {
-        const uint64_t aBits = std::bit_cast<uint64_t>(a);
-        const uint64_t bBits = std::bit_cast<uint64_t>(b);
-        const uint64_t qBits = std::bit_cast<uint64_t>(q);
-        const auto biased = [](uint64_t bits) { return static_cast<int32_t>(bits >> 52) & 0x7FF; };
-        const int32_t ea = biased(aBits), eb = biased(bBits), eq = biased(qBits);
-        // Normal operands and a normal quotient only.
-        if (ea == 0 || ea == 0x7FF || eb == 0 || eb == 0x7FF || eq == 0 || eq == 0x7FF)
-            return false;
-        // The largest and the smallest normal double are what a directed
-        // rounding mode makes of a quotient beyond them, however far; the
-        // remainder below, taken modulo 2^64, could then look small.
-        const uint64_t magnitude = qBits & ~kDoubleSignBit;
-        if (magnitude == ((kDoubleExponentMask - (uint64_t{1} << 52)) | kDoubleFractionMask) ||
-            magnitude == uint64_t{1} << 52)
-            return false;
-        constexpr uint64_t kImplicit = uint64_t{1} << 52;
-        const uint64_t sa = (aBits & kDoubleFractionMask) | kImplicit;
-        const uint64_t sb = (bBits & kDoubleFractionMask) | kImplicit;
-        const uint64_t sq = (qBits & kDoubleFractionMask) | kImplicit;
-        // 52 or 53, and 51 where q was rounded up into the next binade.
-        // Anything else is a quotient beyond the range that a directed
-        // rounding mode turned into the largest or smallest normal double.
-        // (No quotient of two doubles lies less than one of its own steps
-        // below a power of two, so q is never a power of two reached from
-        // below, where the binade under it would have finer steps.)
-        const int32_t s = ea - eb - eq + 1023 + 52;
-        if (s < 51 || s > 53) return false;
-        const auto r = static_cast<int64_t>((sa << s) - sq * sb);
-        const uint64_t absR = r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
-        // Below 2^52 first (from there on it fails anyway), so that the
-        // shift below cannot overflow.
-        if (absR >= kImplicit) return false;
-        return (absR << 12) < uint64_t{2047} * sb;
     }
 
     template <bool kKnownInRange = false>

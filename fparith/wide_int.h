@@ -83,23 +83,4 @@ constexpr uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& re
     return Div128By64Portable(hi, lo, d, rem);
 }
 
-// x shifted right by `s` (0 or more, any size), with every bit shifted out
-// "jammed" into the lowest bit of the result: the result is odd exactly
-// when x was odd there or anything non-zero fell off.  So a value that was
-// cut short still tells that it lies above what remains, which is all that
-// rounding to 64 bits needs of the bits below them.
-constexpr U128 ShiftRightJam128(U128 x, int64_t s) {
-    assert(s >= 0);
-    if (s == 0) return x;
-    if (s >= 128) return {0, (x.hi | x.lo) != 0 ? uint64_t{1} : uint64_t{0}};
-    if (s >= 64) {
-        const int t = static_cast<int>(s - 64);
-        const bool lost = x.lo != 0 || (t > 0 && (x.hi << (64 - t)) != 0);
-        return {0, (x.hi >> t) | (lost ? 1 : 0)};
-    }
-    const int t = static_cast<int>(s);
-    const bool lost = (x.lo << (64 - t)) != 0;
-    return {x.hi >> t, (x.lo >> t) | (x.hi << (64 - t)) | (lost ? 1 : 0)};
-}
-
 }  // namespace vektoria::wide

@@ -28,7 +28,7 @@ double DoubleAt(const uint8_t* p) {
 }
 
 void CheckSteps(const uint8_t* p) {
-    using vektoria::Extended;
+    using vektoria::ExtendedStep;
     using vektoria::X87Extended;
     using vektoria::vectors::RunStep;
     using vektoria::vectors::Step;
@@ -40,7 +40,7 @@ void CheckSteps(const uint8_t* p) {
     for (Step step : kSteps) {
         const auto x87 = RunStep<X87Extended>(step, a, f, b);
         std::fesetround(kModes[p[24] % 4]);
-        const auto ours = RunStep<Extended>(step, a, f, b);
+        const auto ours = RunStep<ExtendedStep>(step, a, f, b);
         std::fesetround(FE_TONEAREST);
         FUZZ_CHECK(ours == x87);
     }

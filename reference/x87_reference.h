@@ -57,14 +57,17 @@ class X87Extended {
         return Checked(a.v_ / b.v_, a, b);
     }
 
-    // The solver's two steps, plainly composed; an operand needs no
-    // preparing here.
+    // The solver's steps, plainly composed; an operand needs no preparing
+    // here.
     using Operand = double;
     static double Prepare(double v) { return v; }
     static double MulAddStore(double a, double f, double b) {
         return (X87Extended(a) * f + b).Store();
     }
     static double DivideStore(double a, double b) { return (X87Extended(a) / b).Store(); }
+    static double BackSubstituteStore(double constant, double sum, double pivot) {
+        return ((X87Extended(constant) - sum) / pivot).Store();
+    }
 
     double Store() const {
         const double d = static_cast<double>(v_);

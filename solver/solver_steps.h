@@ -1,6 +1,6 @@
-// The elimination and back-substitution over any arithmetic type with the
-// interface of Extended: the program uses Extended; the x87 reference is
-// put in its place only to compare bits and speed.
+// The elimination and back-substitution over any set of steps with the
+// interface of ExtendedStep: the program uses ExtendedStep; the x87
+// reference is put in its place only to compare bits and speed.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ void BackSubstituteWith(EquationStore& store, SolverView& view) {
         for (int32_t j = 0; j <= store.LastCol; ++j)
             sum = Arith::MulAddStore(store.Results[j], store.Factors[top][j], sum);
         store.Results[top] =
-            ((Arith(store.Constants[top]) - sum) / store.Factors[top][top]).Store();
+            Arith::BackSubstituteStore(store.Constants[top], sum, store.Factors[top][top]);
         view.ShowResult(top, store.Results[top]);
     }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 
+#include "fparith/extended_step.h"
 #include "fparith/wide_int.h"
 #include "tests/support/cases.h"
 
@@ -132,7 +133,7 @@ TEST(Extended, QuotientsAtTheEdgesKeepTheirOutcomeUnderEveryRoundingMode) {
             std::optional<double> got;
             bool faults = false;
             try {
-                got = Extended::DivideStore(c.a, c.b);
+                got = ExtendedStep::DivideStore(c.a, c.b);
             } catch (const ArithFault&) {
                 faults = true;
             }

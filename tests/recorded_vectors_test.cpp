@@ -100,7 +100,7 @@ TEST(RecordedVectors, EveryStepGivesTheX87UnitsBitsUnderEveryRoundingMode) {
         size_t wrong = 0;
         for (size_t i = 0; i < count; ++i) {
             const StepRecord r = DecodeStep(bytes.data() + i * kStepRecordSize);
-            const bool same = RunStep<Extended>(r.step, r.a, r.f, r.b) == r.outcome;
+            const bool same = RunStep<ExtendedStep>(r.step, r.a, r.f, r.b) == r.outcome;
             if (!same && ++wrong <= 10)
                 ADD_FAILURE() << "mode " << mode << ", record " << i << ": " << r.a << ", " << r.f
                               << ", " << r.b;

@@ -135,7 +135,7 @@ TEST(X87Differential, FusedStepsOnRandomFullPrecisionOperands) {
         const double b = i % 2 ? -a * f * n.FullPrecisionNear(0, 1)
                                : n.FullPrecisionNear(static_cast<int>(n.Below(160)) - 80, 2);
         for (vectors::Step step : {vectors::Step::MulAddStore, vectors::Step::DivideStore})
-            ASSERT_TRUE(vectors::RunStep<Extended>(step, a, f, b) ==
+            ASSERT_TRUE(vectors::RunStep<ExtendedStep>(step, a, f, b) ==
                         vectors::RunStep<X87Extended>(step, a, f, b))
                 << "step " << static_cast<int>(step) << ": " << a << ", " << f << ", " << b;
     }
@@ -165,7 +165,7 @@ TEST(X87Differential, WholeSolvesLeaveTheSameStore) {
         }
         s.LastRow = s.LastCol = n - 1;
         EquationStore hw = s;
-        const auto swFault = Solve<Extended>(s);
+        const auto swFault = Solve<ExtendedStep>(s);
         const auto hwFault = Solve<X87Extended>(hw);
         ASSERT_EQ(swFault, hwFault) << "system " << i;
         ASSERT_EQ(std::memcmp(&s, &hw, sizeof s), 0) << "system " << i;

@@ -18,6 +18,7 @@
 
 #include "fparith/arith_fault.h"
 #include "fparith/extended.h"
+#include "fparith/extended_step.h"
 #include "solver/equation_store.h"
 #include "solver/solver.h"
 #include "tests/support/quiet_view.h"
