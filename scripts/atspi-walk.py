@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """What a screen reader finds in the running program, through AT-SPI: the
 controls with their roles, names and states, the grids as tables, then the
 events after "Demo" and "Löse >".  Run by scripts/atspi-walk."""
