@@ -21,6 +21,7 @@ private_bus() {
 # while it starts up may stay unseen.  Its process id is left in wm_pid.
 start_window_manager() {
     openbox >/dev/null 2>&1 &
+    # shellcheck disable=SC2034  # for the caller
     wm_pid=$!
     local i
     for ((i = 0; i < 100; i++)); do
