@@ -173,7 +173,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label2->setText(QStringLiteral("="));
     Label2->setFont(FontOf(16, true));
 
-    // The original's tab order; Qt passes over the disabled controls.
+    // The tab order of the form, grids first; Qt passes over the disabled controls.
     QWidget* const tabOrder[] = {StringGrid1, StringGrid2, StringGrid3, Button1, Button2, Button3,
                                  Button4,     Button5,     CheckBox1,   Edit1,   Edit2,   Button7};
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);

@@ -1,11 +1,9 @@
 // The Load and Save commands and the equation file's reader and writer.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/toolkit/cell_text.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/text_file.h"
 #include "app/vekt1.h"
@@ -27,30 +25,10 @@ class GridSink : public CellSink {
   public:
     void SetCoefficient(int col, int row, std::string_view text,
                         const NumberReading& reading) override {
-        Form1->StringGrid1->SetCellLatin1(col, row, Bytes(text), ReadingMark(reading));
+        Form1->StringGrid1->SetCellLatin1(col, row, FreshBytes(text), ReadingMark(reading));
     }
     void SetConstant(int row, std::string_view text, const NumberReading& reading) override {
-        Form1->StringGrid2->SetCellLatin1(0, row, Bytes(text), ReadingMark(reading));
-    }
-
-  private:
-    // A long text goes into fresh memory, whose pages the system would
-    // otherwise hand out one fault at a time: they are asked for in one
-    // call first (Linux 5.14 and later; elsewhere the copy faults them in).
-    static QByteArray Bytes(std::string_view text) {
-        QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-#ifdef MADV_POPULATE_WRITE
-        // The whole pages inside the text's memory.
-        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        char* const start = bytes.data();
-        char* const end = start + text.size();
-        const uintptr_t intoFirst = reinterpret_cast<uintptr_t>(start) % page;
-        char* const from = start + (intoFirst == 0 ? 0 : page - intoFirst);
-        char* const to = end - reinterpret_cast<uintptr_t>(end) % page;
-        if (to > from) (void)madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
-#endif
-        if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
-        return bytes;
+        Form1->StringGrid2->SetCellLatin1(0, row, FreshBytes(text), ReadingMark(reading));
     }
 };
 

@@ -33,6 +33,7 @@ class Extended {
 
     // Any value of the 80-bit format by its parts: sig × 2^(exponent − 63)
     // for Finite, sig 0 for Zero.  Finite values need sig's top bit set.
+    // For the tests and the x87 reference, as are the parts' getters below.
     static constexpr Extended FromParts(Kind kind, bool negative, int32_t exponent, uint64_t sig) {
         assert(kind != Kind::Finite || (sig >> 63) != 0);
         assert(kind != Kind::Zero || sig == 0);

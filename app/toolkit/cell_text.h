@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 #include <utility>
 
 namespace vektoria {
@@ -43,5 +44,8 @@ class CellText {
     QString text_;
     bool wide_ = false;
 };
+
+// A copy of `text` (a cell's text as a file brings it) in fresh memory.
+[[nodiscard]] QByteArray FreshBytes(std::string_view text);
 
 }  // namespace vektoria

@@ -9,8 +9,9 @@ namespace vektoria {
 namespace {
 
 // x^2.4 for x in (0, 1] without the math library's pow, whose code and
-// tables cost the start-up a quarter of a megabyte of pages: x² times the
-// fifth root of x², found by Newton's method, which falls from 1 onto it.
+// tables cost the start-up pages (peak memory to the first frame 32.5 MB
+// with pow, 32.2 – 32.3 MB without): x² times the fifth root of x², found
+// by Newton's method, which falls from 1 onto it.
 double PowerTwoPointFour(double x) {
     const double square = x * x;
     double root = 1.0;

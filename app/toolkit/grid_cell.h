@@ -62,10 +62,10 @@ class GridCell : public QLineEdit {
     // cell that is right as it stands.
     void SetMark(const QString& why, bool tinted = true);
     bool Marked() const { return tinted_ && !mark_.isEmpty(); }
-    QString Mark() const { return mark_; }
+    QString Mark() const { return mark_; }  // read by the tests
     // Greys the text: a result that no longer belongs to the system beside it.
     void SetFaded(bool faded);
-    bool Faded() const { return faded_; }
+    bool Faded() const { return faded_; }  // read by the tests
     // The colours of the cell while it is neither marked nor greyed.
     void SetPlainPalette(const QPalette& palette);
     QColor PlainBase() const;

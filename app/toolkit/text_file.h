@@ -49,7 +49,7 @@ class TextFile {
     // which only Commit() puts under the name, so that a fault never leaves
     // a partial file there.
     [[nodiscard]] bool CreateNew(const QString& name);
-    // How Commit() put the last file under its name.
+    // How Commit() put the last file under its name; read by the tests.
     enum class Placed { Linked, Renamed, Copied };
     // Flushes the new file to the disk and puts it under its name if that
     // is still free; false when the name was taken meanwhile (the new file
