@@ -1,12 +1,16 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/toolkit/app_icon.h"
 #include "app/toolkit/command.h"
 #include "app/toolkit/controls.h"
 #include "app/toolkit/dialogs.h"
+#include "app/toolkit/display_check.h"
 #include "app/toolkit/grid_accessible.h"
 #include "app/toolkit/translations.h"
 #include "app/vekt1.h"
@@ -32,6 +36,14 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& before
     // by the user still decides.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Started where no window can be shown (a console, a remote shell):
+    // say so, rather than leave Qt to abort.
+    const bool platformArgument = std::any_of(
+        argv, argv + argc, [](const char* arg) { return std::strcmp(arg, "-platform") == 0; });
+    if (const std::string reason = NoDisplayReason(); !platformArgument && !reason.empty()) {
+        std::fputs(reason.c_str(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     SetUpApplication(app);
     auto form = std::make_unique<TForm1>();

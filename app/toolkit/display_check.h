@@ -1,0 +1,14 @@
+// Whether the window can be shown at all, told before Qt tries: Qt ends
+// the program with an abort when its platform finds no display.
+#pragma once
+
+#include <string>
+
+namespace vektoria {
+
+// Empty when the chosen or the default platform has a display to show the
+// window on (or needs none, as Qt's offscreen platform); else what to say
+// on the terminal, in German and in English.
+[[nodiscard]] std::string NoDisplayReason();
+
+}  // namespace vektoria
