@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
 // a colour made to contrast reaches its ratio on each, for marks and text,
 // from any start, and the greyed text of old results and the focus frame
 // with it.
+// An old result may stand on a marked cell: its grey reads as text there.
+TEST(FadedText, ReadsOnTheMarkTint) {
+    EXPECT_GE(Contrast(FadedText(MarkTint()), MarkTint()), kTextContrast);
+}
+
 TEST(Contrasting, ReachesItsRatioOnEveryGrey) {
     const QColor starts[] = {QColor(128, 128, 128), QColor(42, 130, 218), QColor(230, 110, 40),
                              Qt::white, Qt::black};
@@ -57,7 +62,7 @@ TEST(Contrasting, ReachesItsRatioOnEveryGrey) {
                     << "grey " << g << " from " << start.name().toStdString();
             }
         }
-        EXPECT_GE(Contrast(FadedText(background), background), kMarkContrast) << g;
+        EXPECT_GE(Contrast(FadedText(background), background), kTextContrast) << g;
         QPalette palette;
         palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
         const QColor lines(255 - g, 255 - g, 255 - g);

@@ -170,7 +170,7 @@ TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {
             ASSERT_TRUE(control->hasFocus());
             const QImage after = control->grab().toImage();
             // The mark: pixels that changed, each standing out from what was
-            // there and from the window around.
+            // there (the button's face) and from the window around.
             // (The buttons touch one another: the window's colour, not a pixel.)
             const QColor around = form.palette().color(form.backgroundRole());
             int marked = 0;
@@ -179,8 +179,12 @@ TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {
                     const QColor now = after.pixelColor(x, y);
                     if (now == before.pixelColor(x, y)) continue;
                     ++marked;
+                    const QColor was = before.pixelColor(x, y);
                     EXPECT_GE(Contrast(now, around), kMarkContrast) << x << "," << y;
-                    if (Contrast(now, around) < kMarkContrast) return;
+                    EXPECT_GE(Contrast(now, was), kMarkContrast)
+                        << x << "," << y << " on " << was.name().toStdString();
+                    if (Contrast(now, around) < kMarkContrast || Contrast(now, was) < kMarkContrast)
+                        return;
                 }
             // A frame around the control, not a dot.
             EXPECT_GE(marked, control->width() + control->height());

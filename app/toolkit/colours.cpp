@@ -68,7 +68,7 @@ QColor MarkTint() { return {230, 110, 40}; }
 QColor MarkText() { return Qt::black; }
 
 QColor FadedText(const QColor& background) {
-    return Contrasting(QColor(128, 128, 128), background, kMarkContrast);
+    return Contrasting(QColor(128, 128, 128), background, kTextContrast);
 }
 
 QColor FocusFrameColour(const QPalette& palette, const QColor& background, const QColor& lines) {

@@ -30,7 +30,7 @@ inline constexpr double kMarkContrast = 3.0;
 // text drawn on it: 3:1 against white and against dark bases alike.
 [[nodiscard]] QColor MarkTint();
 [[nodiscard]] QColor MarkText();
-// The grey of a text that is out of date, 3:1 against its background.
+// The grey of a text that is out of date, 4.5:1 against its background.
 [[nodiscard]] QColor FadedText(const QColor& background);
 
 // The focus frame of the current cell on `background` between grid lines

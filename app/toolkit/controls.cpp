@@ -48,17 +48,53 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
     return box;
 }
 
-void PaintFocusMark(QWidget& control) {
-    const QColor around = ColourAround(control);
-    const QColor face = control.palette().color(QPalette::Active, QPalette::Button);
-    QPainter painter(&control);
-    painter.setPen(QPen(Contrasting(control.palette().color(QPalette::Active, QPalette::Highlight),
-                                    around, kMarkContrast, face),
-                        1));
-    painter.setBrush(Qt::NoBrush);
+QImage DrawnControl(const QWidget& control, const QStyleOption& option,
+                    QStyle::ControlElement element) {
+    const qreal ratio = control.devicePixelRatioF();
+    QImage image((QSizeF(control.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);  // the window shows through where the style leaves it
+    QPainter painter(&image);
+    control.style()->drawControl(element, &option, &painter, &control);
+    return image;
+}
+
+void PaintFocusMark(QWidget& control, const QImage& unfocused) {
     // Inside the button's own edge, around everything a check box shows.
     const int inset = qobject_cast<QPushButton*>(&control) ? 2 : 0;
-    painter.drawRect(control.rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    const QRect frame = control.rect().adjusted(inset, inset, -inset - 1, -inset - 1);
+    // Of the pixels the frame covers, the one nearest to black or white,
+    // whichever the frame moves towards: it stands out from that one, and
+    // so from all of them.
+    const QColor around = ColourAround(control);
+    const bool towardsBlack = RelativeLuminance(around) > 0.18;
+    QColor nearest = around;
+    const qreal ratio = unfocused.devicePixelRatio();
+    const auto look = [&](int x, int y) {
+        const QColor drawn = unfocused.pixelColor(QPoint(x, y) * ratio);
+        const auto over = [&](int from, int to) {
+            return (to * drawn.alpha() + from * (255 - drawn.alpha())) / 255;
+        };
+        const QColor c(over(around.red(), drawn.red()), over(around.green(), drawn.green()),
+                       over(around.blue(), drawn.blue()));
+        if (towardsBlack ? RelativeLuminance(c) < RelativeLuminance(nearest)
+                         : RelativeLuminance(c) > RelativeLuminance(nearest))
+            nearest = c;
+    };
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        look(x, frame.top());
+        look(x, frame.bottom());
+    }
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        look(frame.left(), y);
+        look(frame.right(), y);
+    }
+    QPainter painter(&control);
+    painter.setPen(QPen(Contrasting(control.palette().color(QPalette::Active, QPalette::Highlight),
+                                    nearest, kMarkContrast, around),
+                        1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,

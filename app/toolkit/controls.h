@@ -6,12 +6,17 @@
 #include <QColor>
 #include <QFont>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWidget>
+#include <type_traits>
 
 #include "app/toolkit/string_grid.h"
 
@@ -26,11 +31,17 @@ T* Place(QWidget* parent, const char* name, int left, int top, int width, int he
     return w;
 }
 
-// Draws the focus mark of a button or check box: a frame in the scheme's
-// highlight, kept 3:1 from the window and the button's face.  Styles show
-// their own only after the keyboard moved the focus; this one shows
-// whenever the control has it, also when a box has just closed.
-void PaintFocusMark(QWidget& control);
+// Draws the focus mark of a button or check box, given `unfocused`, the
+// control as it shows without the focus: a frame in the scheme's
+// highlight, kept 3:1 from every pixel it covers and from the window.
+// Styles show their own only after the keyboard moved the focus; this one
+// shows whenever the control has it, also when a box has just closed.
+void PaintFocusMark(QWidget& control, const QImage& unfocused);
+
+// The control as `option` draws it with `element`, transparent where the
+// style leaves the window to show.
+[[nodiscard]] QImage DrawnControl(const QWidget& control, const QStyleOption& option,
+                                  QStyle::ControlElement element);
 
 // A control of type T that shows when it has the focus.
 template <typename T>
@@ -40,8 +51,19 @@ class FocusMarked : public T {
 
   protected:
     void paintEvent(QPaintEvent* event) override {
-        T::paintEvent(event);
-        if (this->hasFocus()) PaintFocusMark(*this);
+        if (!this->hasFocus()) return T::paintEvent(event);
+        // The style's own focus sign is left out: the mark takes its place,
+        // and it changes no pixel but its own.
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        constexpr QStyle::ControlElement element =
+            std::is_base_of_v<QPushButton, T> ? QStyle::CE_PushButton : QStyle::CE_CheckBox;
+        {
+            QStylePainter painter(this);  // as the control paints itself
+            painter.drawControl(element, option);
+        }
+        PaintFocusMark(*this, DrawnControl(*this, option, element));
     }
 };
 
