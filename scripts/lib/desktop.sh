@@ -79,6 +79,9 @@ click_control() {
     local window=$1 name=$2 button=${3:-1} scale=${QT_SCALE_FACTOR:-1} x y
     [[ -n "${vektoria_control[$name]:-}" ]] || { echo "no control '$name'" >&2; return 1; }
     read -r x y <<<"${vektoria_control[$name]}"
-    xdotool mousemove --window "$window" "$((x * scale))" "$((y * scale))" click "$button"
+    # The scale may be a fraction (1.5): bash counts in integers only.
+    read -r x y < <(awk -v x="$x" -v y="$y" -v s="$scale" \
+        'BEGIN { printf "%d %d\n", x * s + 0.5, y * s + 0.5 }')
+    xdotool mousemove --window "$window" "$x" "$y" click "$button"
     sleep 0.4
 }
