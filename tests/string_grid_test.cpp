@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QUndoStack>
 #include <memory>
 
+#include "app/toolkit/colours.h"
 #include "app/toolkit/grid_accessible.h"
 #include "tests/support/offscreen_tests.h"
 
@@ -32,6 +34,45 @@ class GridTest : public testing::Test {
     StringGrid* grid = nullptr;
     QUndoStack history;
 };
+
+// A marked cell is ringed by a line darker than its tint on all four
+// sides, also at scale factors where a cell covers part of a grid line.
+TEST_F(GridTest, MarkedCellsRingShowsAtEveryScale) {
+    // A blank is marked: no glyph stands in the way of the walk below.
+    grid->SetCellCheck([](QByteArrayView text) {
+        return text == " " ? QStringLiteral("Gelesen als 0") : QString();
+    });
+    grid->SetCell(1, 0, " ");
+    const QRect cell = grid->CellEditor(1, 0)->geometry();
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        SCOPED_TRACE(scale);
+        QImage image((QSizeF(grid->size()) * scale).toSize(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::magenta);
+        grid->render(&image);
+        const auto at = [&](QPointF logical) {
+            return image.pixelColor((logical * scale).toPoint());
+        };
+        const QColor tint = at(cell.center());
+        // From the middle of the cell outwards, past its edge: the first
+        // pixel that is not the tint must be the ring.
+        const struct {
+            const char* side;
+            QPointF step;
+        } sides[] = {{"left", {-1, 0}}, {"right", {1, 0}}, {"top", {0, -1}}, {"bottom", {0, 1}}};
+        for (const auto& side : sides) {
+            const QPoint from = (QPointF(cell.center()) * scale).toPoint();
+            QPoint p = from;
+            while (image.rect().contains(p) && image.pixelColor(p) == tint)
+                p += side.step.toPoint();
+            ASSERT_TRUE(image.rect().contains(p)) << side.side;
+            const QColor ring = image.pixelColor(p);
+            EXPECT_LT(RelativeLuminance(ring), RelativeLuminance(tint)) << side.side;
+            EXPECT_GE(Contrast(ring, tint), kMarkContrast)
+                << side.side << " " << ring.name().toStdString();
+        }
+    }
+}
 
 // Every cell up to the capacity keeps its text, shown or not; beyond it
 // nothing is written and nothing read.

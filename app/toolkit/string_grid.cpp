@@ -80,10 +80,21 @@ void StringGrid::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), lower);
     painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), lower);
     const QColor ring = Contrasting(lines, MarkTint(), kMarkContrast);
-    painter.setPen(QPen(ring, 1));
-    painter.setBrush(Qt::NoBrush);
-    for (const GridCell* editor : editors_)
-        if (editor->Marked()) painter.drawRect(editor->geometry().adjusted(-1, -1, 0, 0));
+    // Each line of the ring is painted two pixels wide, centred on the grid
+    // line: the cells cover the half that falls on them, and whichever
+    // device pixel of the line they leave free shows the ring, also at a
+    // scale factor such as 1.5, where a cell covers part of the line.  The
+    // frame's outer edge stays as it is.
+    painter.setClipRect(r.adjusted(1, 1, -1, -1));
+    for (const GridCell* editor : editors_) {
+        if (!editor->Marked()) continue;
+        const QRectF cell(editor->geometry());
+        const QRectF outer = cell.adjusted(-1.5, -1.5, 1.5, 1.5);
+        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 2), ring);
+        painter.fillRect(QRectF(outer.left(), cell.bottom() - 0.5, outer.width(), 2), ring);
+        painter.fillRect(QRectF(outer.left(), outer.top(), 2, outer.height()), ring);
+        painter.fillRect(QRectF(cell.right() - 0.5, outer.top(), 2, outer.height()), ring);
+    }
 }
 
 // A grid narrower than its cells (the one-column grids) cuts its last
