@@ -85,5 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"UnreachableXBesideWayland", std::nullopt, ":9876", "SOCKET", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A local display is told by its socket, without a connection of its own.
+TEST(LocalDisplaySocket, NamesTheSocketOfLocalDisplaysOnly) {
+    const struct {
+        const char* display;
+        const char* socket;
+    } cases[] = {
+        {":0", "/tmp/.X11-unix/X0"},
+        {":12.1", "/tmp/.X11-unix/X12"},
+        {"unix:3", "/tmp/.X11-unix/X3"},
+        {"localhost:10.0", ""},
+        {"host.example:0", ""},
+        {":", ""},
+        {":x", ""},
+        {"", ""},
+        {"/private/tmp/launch:0", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalDisplaySocket(c.display), c.socket) << c.display;
+}
+
 }  // namespace
 }  // namespace vektoria

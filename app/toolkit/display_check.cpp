@@ -5,12 +5,18 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <filesystem>
+#include <string>
 
 namespace vektoria {
 
 namespace {
 
 bool X11DisplayReachable() {
+    // A local display's socket is enough to go by: the start-up then makes
+    // no connection of its own beside Qt's.  Without one (a remote display,
+    // a socket kept elsewhere) a connection is tried.
+    const std::string socket = LocalDisplaySocket(qgetenv("DISPLAY"));
+    if (!socket.empty() && std::filesystem::exists(socket)) return true;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
@@ -27,6 +33,19 @@ bool WaylandDisplayReachable() {
 
 }  // namespace
 
+std::string LocalDisplaySocket(const QByteArray& display) {
+    const qsizetype colon = display.lastIndexOf(':');
+    if (colon < 0) return {};
+    const QByteArray host = display.left(colon);
+    if (!host.isEmpty() && host != "unix") return {};
+    QByteArray number = display.mid(colon + 1);
+    if (const qsizetype dot = number.indexOf('.'); dot >= 0) number.truncate(dot);
+    if (number.isEmpty()) return {};
+    for (const char c : number)
+        if (c < '0' || c > '9') return {};
+    return "/tmp/.X11-unix/X" + number.toStdString();
+}
+
 std::string NoDisplayReason() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     bool reachable = true;
@@ -40,9 +59,10 @@ std::string NoDisplayReason() {
     if (reachable) return {};
     return "Vektoria braucht eine grafische Oberfl\xC3\xA4"
            "che, findet aber keine (DISPLAY, WAYLAND_DISPLAY).\n"
-           "Bitte in einem Terminal der Arbeitsumgebung starten.\n"
+           "Bitte in einem Terminal der grafischen Oberfl\xC3\xA4"
+           "che starten.\n"
            "Vektoria needs a graphical desktop but finds none (DISPLAY, WAYLAND_DISPLAY).\n"
-           "Please start it from a terminal of the desktop session.\n";
+           "Please start it from a terminal on the desktop.\n";
 }
 
 }  // namespace vektoria

@@ -2,6 +2,7 @@
 // the program with an abort when its platform finds no display.
 #pragma once
 
+#include <QByteArray>
 #include <string>
 
 namespace vektoria {
@@ -10,5 +11,9 @@ namespace vektoria {
 // window on (or needs none, as Qt's offscreen platform); else what to say
 // on the terminal, in German and in English.
 [[nodiscard]] std::string NoDisplayReason();
+
+// The socket of a local X display (":0", "unix:0.1"), or "" for another
+// (a remote one, or a name of another form).
+[[nodiscard]] std::string LocalDisplaySocket(const QByteArray& display);
 
 }  // namespace vektoria
