@@ -170,7 +170,7 @@ bool TextFile::CreateNew(const QString& name) {
 // also why QSaveFile does not serve: it replaces the file it saves.
 bool TextFile::Commit() {
     if (SystemFileCalls().fsync(fd_) != 0) throw FileFault(errno, FileOp::Data);
-    const QByteArray target = target_;
+    const QByteArray target = target_;  // a step that places the file lets go of it
     for (const auto step : {&TextFile::LinkUnnamedFile, &TextFile::LinkTemporary,
                             &TextFile::RenameKeepingNames, &TextFile::CopyUnderTheName}) {
         switch ((this->*step)()) {

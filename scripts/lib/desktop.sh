@@ -12,7 +12,8 @@ own_display() {
     VEKTORIA_OWN_DISPLAY=1 exec "$vektoria_root/scripts/with-xvfb" "$@"
 }
 
-# A session message bus of the script's own, which ends with the display.
+# A message bus of the script's own, as a desktop gives its programs; it
+# ends with the display.
 private_bus() {
     eval "$(dbus-launch --sh-syntax --exit-with-x11)"
 }
