@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "app/toolkit/command.h"
 #include "app/toolkit/controls.h"
@@ -194,10 +195,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // a window manager or compositor may be slow to activate a new window,
     // or never do.  The frame may be known only once the window is active.
     OnFirstSight(*this, [this] {
-        FitOuterSize();
+        FitOuterSizeSoon();
         FormActivate();
     });
-    OnFirstActivation(*this, [this] { FitOuterSize(); });
+    OnFirstActivation(*this, [this] { FitOuterSizeSoon(); });
+}
+
+// Once the next frame is on screen: a Wayland compositor learns the
+// window's size from its first frame, and a new minimum size sent before
+// it meets a surface without one (mutter warns of an invalid window
+// geometry, and means to end such clients).  A frame is handed over right
+// after the window is painted.
+void TForm1::FitOuterSizeSoon() {
+    fitAfterPaint_ = true;
+    update();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!std::exchange(fitAfterPaint_, false)) return;
+    QMetaObject::invokeMethod(this, &TForm1::FitOuterSize, Qt::QueuedConnection);
 }
 
 void TForm1::FitOuterSize() {

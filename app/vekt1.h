@@ -73,6 +73,8 @@ class TForm1 : public QWidget {
     // The results grid is disabled and gets no menu of its own: a right
     // click over it or its frame offers the copy here.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Fits the outer size once a frame asked for has been painted.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // Runs a command in the guard, then brings the tooltips up to date.
@@ -81,6 +83,8 @@ class TForm1 : public QWidget {
     // Where the window system reports a frame, the frame and the window
     // together take the window's outer size of 660 x 303.
     void FitOuterSize();
+    void FitOuterSizeSoon();
+    bool fitAfterPaint_ = false;
 };
 
 // The application title: caption of every box, name of the program.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <vector>
 
@@ -225,6 +226,67 @@ TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
     ASSERT_EQ(parents.size(), 2u);
     for (QWidget* parent : parents) EXPECT_EQ(parent, form.get());
     EXPECT_FALSE(form->isMinimized());
+}
+
+// A box can be closed but neither minimised nor maximised: a box minimised
+// alone would leave its blocked window without a way back.  Where Qt draws
+// the title bars itself (Wayland without the compositor's bars), its bar
+// would offer both whatever the flags say, so there the box draws its own:
+// its caption and a close button that closes it.
+TEST_F(WindowTest, BoxesCanBeClosedButNotMinimisedOrMaximised) {
+    SetDialogs(nullptr);
+    ASSERT_TRUE(Activated(*form));
+    const bool ownBar = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                        !form->windowHandle()->frameMargins().isNull();
+    struct Seen {
+        Qt::WindowFlags flags;
+        QString caption;  // the own bar's, if it has one
+        bool ownBar = false;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&](QDialog& box) {
+        Seen s;
+        s.flags = box.windowFlags();
+        if (auto* bar = box.findChild<QWidget*>(QStringLiteral("OwnTitleBar"))) {
+            s.ownBar = true;
+            if (auto* label = bar->findChild<QLabel*>()) s.caption = label->text();
+            // The bar stands above the box's contents, not over them.
+            for (auto* button : box.findChildren<QAbstractButton*>()) {
+                if (button->parentWidget() == bar) continue;
+                EXPECT_GE(button->mapTo(&box, QPoint(0, 0)).y(), bar->geometry().bottom());
+            }
+        }
+        seen.push_back(s);
+        if (auto* close = box.findChild<QPushButton*>(QStringLiteral("OwnCloseButton")))
+            close->click();
+        else
+            box.reject();
+    };
+    OnNextBox(look);
+    Dialogs().ShowMessage(QStringLiteral("Keine Daten vorhanden!"));
+    OnNextBox(look);
+    EXPECT_FALSE(Dialogs()
+                     .PromptName(QStringLiteral("GLS-Datei speichern"),
+                                 QStringLiteral("Bitte Dateinamen angeben:"),
+                                 QStringLiteral("Gls.txt"))
+                     .has_value())
+        << "the close button closes the box as Escape does";
+    ASSERT_EQ(seen.size(), 2u);
+    const QStringList captions{QApplication::applicationName(),
+                               QStringLiteral("GLS-Datei speichern")};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(captions[static_cast<qsizetype>(i)].toStdString());
+        EXPECT_FALSE(seen[i].flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(seen[i].flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(seen[i].ownBar, ownBar);
+        if (ownBar) {
+            EXPECT_TRUE(seen[i].flags & Qt::FramelessWindowHint);
+            EXPECT_EQ(seen[i].caption, captions[static_cast<qsizetype>(i)]);
+        } else {
+            EXPECT_TRUE(seen[i].flags & Qt::WindowCloseButtonHint);
+            EXPECT_TRUE(seen[i].flags & Qt::CustomizeWindowHint);
+        }
+    }
 }
 
 // The window is never smaller than its layout; larger, the layout stays.

@@ -66,8 +66,10 @@ TEST_F(WindowTest, ControlsStandWhereTheLayoutPutsThem) {
     const QMargins frame = form->windowHandle()->frameMargins();
     if (frame.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
         EXPECT_EQ(form->size(), QSize(652, 276));
-    else
-        EXPECT_EQ(form->size().grownBy(frame), QSize(660, 303));
+    else  // once the first frame is on screen
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return form->size().grownBy(frame) == QSize(660, 303); }, 2000))
+            << form->size().grownBy(frame).width() << " x " << form->size().grownBy(frame).height();
     EXPECT_EQ(form->font().pixelSize(), 11);
     EXPECT_TRUE(form->Label2->font().bold());
     EXPECT_EQ(form->Label2->font().pixelSize(), 16);

@@ -7,9 +7,13 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -162,11 +166,95 @@ class BringBack : public QObject, public QAbstractNativeEventFilter {
     QWidget& window_;
 };
 
+bool QtDrawsTitleBars();
+
+// Where Qt draws the title bars itself (a Wayland compositor that leaves
+// them to the program), its bar offers minimise and maximise whatever the
+// window's flags say: a box minimised alone leaves its blocked window with
+// no way back, a maximised one fills the screen.  There a box carries a bar
+// of its own instead: its caption, a close button, and a drag that moves
+// it, all inside a frame.
+class OwnTitleBar : public QWidget {
+  public:
+    explicit OwnTitleBar(QDialog& box) : QWidget(&box), box_(box) {
+        setObjectName(QStringLiteral("OwnTitleBar"));
+        box.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+        setForegroundRole(QPalette::ButtonText);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 3, 3, 3);
+        caption_ = new QLabel(this);
+        caption_->setForegroundRole(QPalette::ButtonText);
+        row->addWidget(caption_, 1);
+        auto* close = new QPushButton(QStringLiteral("\u00D7"), this);
+        close->setObjectName(QStringLiteral("OwnCloseButton"));
+        close->setAccessibleName(QStringLiteral("Schlie\u00DFen"));
+        close->setToolTip(QStringLiteral("Schlie\u00DFen"));
+        // The box's keys stay with its buttons: Return, Escape and Tab as
+        // before.
+        close->setFocusPolicy(Qt::NoFocus);
+        close->setAutoDefault(false);
+        close->setFlat(true);
+        row->addWidget(close);
+        connect(close, &QPushButton::clicked, &box, &QDialog::reject);
+        box.installEventFilter(this);
+        Follow();
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::WindowTitleChange:
+            case QEvent::FontChange:
+            case QEvent::Resize:
+            case QEvent::Polish:
+                Follow();
+                break;
+            case QEvent::Paint: {
+                // The frame a title bar's window would have had.
+                QPainter painter(&box_);
+                painter.setPen(box_.palette().color(QPalette::WindowText));
+                painter.drawRect(box_.rect().adjusted(0, 0, -1, -1));
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && box_.windowHandle())
+            box_.windowHandle()->startSystemMove();
+    }
+
+  private:
+    // Caption, place and room above the box's own contents; the box is at
+    // least as wide as its whole caption.
+    void Follow() {
+        QFont bold = box_.font();
+        bold.setBold(true);
+        caption_->setFont(bold);
+        caption_->setText(box_.windowTitle());
+        const QSize wanted = sizeHint();
+        box_.setMinimumWidth(wanted.width() + 2);
+        setGeometry(1, 1, box_.width() - 2, wanted.height());
+        box_.setContentsMargins(1, wanted.height() + 1, 1, 1);
+    }
+    QDialog& box_;
+    QLabel* caption_ = nullptr;
+};
+
 // Centred, with the program's font, a title and a close button but no
 // minimise or maximise button.
 void DressBox(QDialog& box) {
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+    if (QtDrawsTitleBars()) {
+        new OwnTitleBar(box);
+    } else {
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    }
     box.setFont(BoxFont());
     box.installEventFilter(new CentreOnScreen(&box));
     if (QWidget* window = box.parentWidget()) new BringBack(box, *window);
@@ -231,7 +319,8 @@ void SetBoxFont(const QFont& font) { BoxFont() = font; }
 // Whether Qt draws the title bars itself: a Wayland compositor that leaves
 // them to the program (mutter, Weston) gives the window frame margins that
 // only Qt's own decoration has.
-static bool QtDrawsTitleBars() {
+namespace {
+bool QtDrawsTitleBars() {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull())
@@ -239,13 +328,15 @@ static bool QtDrawsTitleBars() {
     return false;
 }
 
+}  // namespace
+
 int CaptionWidth(const QString& caption) {
     if (QtDrawsTitleBars()) {
-        // Qt's title: 14 pixels high, centred across the bar and cut where
-        // its three buttons begin, about 77 px from the right edge.
-        QFont title = QApplication::font();
-        title.setPixelSize(14);
-        return QFontMetrics(title).horizontalAdvance(caption) + 2 * 80;
+        // The box's own bar: the caption in the box's font, bold, and the
+        // close button with the margins.
+        QFont title = BoxFont();
+        title.setBold(true);
+        return QFontMetrics(title).horizontalAdvance(caption) + 60;
     }
     // Title bars use a bold font about a fifth larger than the program's,
     // and need about 110 px for the icon, three buttons and the margins.
