@@ -20,6 +20,7 @@ namespace vektoria {
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(kApplicationTitle);
     InstallGermanTranslations(app);
+    InstallOwnFonts();
     // The window's font is the default too, so that nothing on the way to
     // the first frame (an editor's first layout) loads another face.
     QApplication::setFont(WindowFont());
@@ -34,8 +35,10 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& before
     // screen and the window manager draws their title bars, whereas under
     // a Wayland compositor a box may land anywhere.  QT_QPA_PLATFORM set
     // by the user still decides.
+#ifndef _WIN32  // (wine, which runs on X, sets DISPLAY for Windows programs too)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+#endif
     // Started where no window can be shown (a console, a remote shell):
     // say so, rather than leave Qt to abort.
     const bool platformArgument = std::any_of(

@@ -63,7 +63,14 @@ TEST_P(DisplayCheck, SaysWhyNoWindowCanBeShown) {
     env.Set("WAYLAND_DISPLAY",
             c.wayland == "SOCKET" ? std::optional<std::string>("wayland-test") : c.wayland);
     const std::string reason = NoDisplayReason();
-    if (c.shows) {
+#ifdef _WIN32
+    // Windows always has its desktop; only a platform asked for by name
+    // needs a display of its own.
+    const bool shows = c.shows || !c.platform;
+#else
+    const bool shows = c.shows;
+#endif
+    if (shows) {
         EXPECT_EQ(reason, "");
     } else {
         EXPECT_NE(reason.find("braucht eine grafische Oberfl"), std::string::npos) << reason;

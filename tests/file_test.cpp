@@ -1,6 +1,8 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -222,8 +224,13 @@ struct RefusedLoad {
 class RefusedLoads : public FileTest, public testing::WithParamInterface<RefusedLoad> {};
 
 TEST_P(RefusedLoads, SayTheFileIsMissingAndChangeNothingElse) {
-    ASSERT_EQ(mkdir("adir", 0755), 0);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("adir")));
+#ifdef _WIN32
+    if (QLatin1String(GetParam().name) == QLatin1String("Fifo"))
+        GTEST_SKIP() << "Windows has no FIFOs in its folders";
+#else
     ASSERT_EQ(mkfifo("afifo", 0644), 0);
+#endif
     Click(form->Button7);
     Click(form->Button1);
     const EquationStore before = Store;
@@ -252,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedLoads,
                                          RefusedLoad{"NulInName", QString("a") + QChar(0) + "b"}),
                          test::CaseName{});
 
+#ifndef _WIN32  // FIFOs and symbolic links as POSIX has them
 // Any name that stands already, whatever it is (a file, a folder, a FIFO,
 // a symbolic link to a file, a dangling one, a loop of links), is never
 // touched, nor what a link points to; no other file appears.
@@ -285,6 +293,8 @@ TEST_F(FileTest, SaveNeverTouchesAnExistingName) {
     EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
 }
 
+#endif
+
 TEST_F(FileTest, CancelledPromptMeansTheDefaultName) {
     Click(form->Button7);
     Click(form->Button3);  // no answer: the prompt gives "Gls.txt"
@@ -298,8 +308,9 @@ TEST_F(FileTest, CancelledPromptMeansTheDefaultName) {
 TEST_F(FileTest, NameIsUsedAsTypedAndShownInCapitals) {
     Click(form->Button7);
     Save("MixedCase.txt");
-    EXPECT_TRUE(QFile::exists("MixedCase.txt"));
-    EXPECT_FALSE(QFile::exists("MIXEDCASE.TXT"));
+    // The folder's own listing: a file system that ignores case (Windows,
+    // FAT) finds the file under either spelling.
+    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"MixedCase.txt"});
     EXPECT_EQ(form->Edit2->text(), "MIXEDCASE.TXT");
 }
 
@@ -431,6 +442,7 @@ TEST_F(FileTest, EmptyNameOnSaveIsAnInvalidName) {
     EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
 }
 
+#ifndef _WIN32  // the POSIX calls; Windows has a table of its own
 // Faults of the system calls, injected where the machine cannot make them.
 int gInjected = 0;
 int FailingOpen(const char*, int, mode_t) {
@@ -512,6 +524,7 @@ TEST_F(FileTest, WriteFaultLeavesNeitherFileNorName) {
     Save("next.txt");
     EXPECT_EQ(Bytes("next.txt"), Fixture("demo.txt"));
 }
+#endif
 
 struct PromptSeen {
     QString caption, label, value, selected;

@@ -1,7 +1,10 @@
 // What users and files can throw at the window: each case ends in its
 // expected outcome within seconds, loses nothing, and the next command works.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <functional>
 
@@ -192,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Datei nicht vorhanden!"},
                     {"Ungültiger Dateiname."},  // path not found
                     nullptr},
+#ifndef _WIN32  // Windows has no FIFOs in its folders
         HostileCase{"Fifo",
                     [](FileTest&) { ASSERT_EQ(mkfifo("pipe", 0644), 0); },
                     [](FileTest& t) {
@@ -201,8 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Datei nicht vorhanden!", "Datei bereits vorhanden!"},
                     {},
                     nullptr},
+#endif
         HostileCase{"Directory",
-                    [](FileTest&) { ASSERT_EQ(mkdir("folder", 0755), 0); },
+                    [](FileTest&) { ASSERT_TRUE(QDir().mkdir(QStringLiteral("folder"))); },
                     [](FileTest& t) {
                         t.Load("folder");
                         t.Save("folder");

@@ -1,7 +1,9 @@
 #include "app/toolkit/cell_text.h"
 
+#ifndef _WIN32
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,8 @@
 #include "app/toolkit/controls.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -148,8 +151,17 @@ void MakeResultsReadable(StringGrid& grid) {
     for (int r = 0; r < grid.RowCount(); ++r) grid.CellEditor(0, r)->SetPlainPalette(pal);
 }
 
+void InstallOwnFonts() {
+#ifdef _WIN32
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+#endif
+}
+
 QFont FontOf(int pixelHeight, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    // Arial, where Liberation Sans is missing after all, has the same widths.
+    QFont font(QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;

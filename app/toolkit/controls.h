@@ -92,6 +92,10 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& tooltip,
 // A grid that only shows results: black on white under every colour scheme.
 void MakeResultsReadable(StringGrid& grid);
 
+// Windows has no Liberation Sans: the program brings it in its folder
+// ("fonts"), so that every text takes the same width as elsewhere and is
+// cut where it is cut elsewhere.  Nothing elsewhere.
+void InstallOwnFonts();
 // The layout's font, Liberation Sans, at a pixel height.
 QFont FontOf(int pixelHeight, bool bold);
 // The window's font; the program's default font as well, so that no other

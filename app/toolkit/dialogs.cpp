@@ -1,6 +1,8 @@
 #include "app/toolkit/dialogs.h"
 
+#ifndef _WIN32
 #include <xcb/xcb.h>
+#endif
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -115,6 +117,12 @@ class BringBack : public QObject, public QAbstractNativeEventFilter {
         return false;
     }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+#ifdef _WIN32
+        // Windows gives a blocked window's click to its box itself.
+        (void)type;
+        (void)message;
+        return false;
+#else
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int kind = event->response_type & ~0x80;
@@ -128,9 +136,11 @@ class BringBack : public QObject, public QAbstractNativeEventFilter {
                 Later();
         }
         return false;
+#endif
     }
 
   private:
+#ifndef _WIN32
     // The X input extension's event codes (XI2.h).
     static constexpr uint16_t kInputButtonPress = 4;
     static constexpr uint16_t kInputTouchBegin = 18;
@@ -149,6 +159,7 @@ class BringBack : public QObject, public QAbstractNativeEventFilter {
         }();
         return opcode;
     }
+#endif
     bool Lost() const { return box_.isVisible() && (box_.isMinimized() || !box_.isActiveWindow()); }
     void Later() {
         if (Lost())

@@ -1,6 +1,8 @@
 #include "app/toolkit/display_check.h"
 
+#ifndef _WIN32
 #include <xcb/xcb.h>
+#endif
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -12,6 +14,9 @@ namespace vektoria {
 namespace {
 
 bool X11DisplayReachable() {
+#ifdef _WIN32
+    return false;  // Windows has a desktop of its own, and no X client here
+#else
     // A local display's socket is enough to go by: the start-up then makes
     // no connection of its own beside Qt's.  Without one (a remote display,
     // a socket kept elsewhere) a connection is tried.
@@ -21,6 +26,7 @@ bool X11DisplayReachable() {
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return reachable;
+#endif
 }
 
 bool WaylandDisplayReachable() {
@@ -49,6 +55,11 @@ std::string LocalDisplaySocket(const QByteArray& display) {
 std::string NoDisplayReason() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     bool reachable = true;
+#ifdef _WIN32
+    // The desktop is always there; only an X or Wayland platform asked for
+    // by name needs a display.
+    if (platform.isEmpty()) return {};
+#endif
     if (platform.isEmpty())
         reachable =
             (!qgetenv("DISPLAY").isEmpty() && X11DisplayReachable()) || WaylandDisplayReachable();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <string>
 
 namespace vektoria {
 
@@ -13,9 +14,20 @@ namespace vektoria {
 // copying into.
 enum Leftover { kTemporary, kCopy, kLeftovers };
 
+#ifdef _WIN32
+// On Windows the end of the session (logging off, shutting down) and the
+// closing of a console the program was started from take the place of
+// the signals.
+using LeftoverPath = std::wstring;
+// Removes what is armed, as the end of the session does.
+void RemoveLeftovers() noexcept;
+#else
+using LeftoverPath = QByteArray;
+#endif
+
 // From now on, an ending signal removes `path` (a path longer than the
 // system takes is not armed).
-void ArmLeftover(Leftover which, const QByteArray& path);
+void ArmLeftover(Leftover which, const LeftoverPath& path);
 // The path is the file itself now, or gone: a signal leaves it.
 void DisarmLeftover(Leftover which);
 

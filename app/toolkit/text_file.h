@@ -3,12 +3,16 @@
 // line rules of reading lie above this layer.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/toolkit/file_fault.h"
@@ -16,6 +20,25 @@
 namespace vektoria {
 
 // The system calls the layer makes; tests replace them to inject faults.
+#ifdef _WIN32
+// Windows: wide names, handles, and the error in GetLastError().  The
+// types are windows.h's (HANDLE, DWORD, BOOL), spelt out so that its macros
+// stay out of every file that saves or loads.
+using NativeFile = void*;
+struct FileCalls {
+    using Dword = unsigned long;
+    NativeFile (*create)(const wchar_t* name, Dword access, Dword share, Dword disposition,
+                         Dword attributes);
+    int (*read)(NativeFile file, void* buffer, Dword count, Dword* done);
+    int (*write)(NativeFile file, const void* buffer, Dword count, Dword* done);
+    int (*flush)(NativeFile file);
+    int (*close)(NativeFile file);
+    Dword (*fileType)(NativeFile file);
+    Dword (*attributes)(const wchar_t* name);
+    int (*move)(const wchar_t* from, const wchar_t* to, Dword flags);
+    int (*remove)(const wchar_t* name);
+};
+#else
 struct FileCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*read)(int fd, void* buffer, size_t count);
@@ -30,6 +53,8 @@ struct FileCalls {
     int (*renameat2)(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
     int (*unlink)(const char* path);
 };
+using NativeFile = int;
+#endif
 FileCalls& SystemFileCalls();
 
 class TextFile {
@@ -47,7 +72,7 @@ class TextFile {
     // an unnamed file in the same folder (where the file system has them
     // and /proc can link them), else into a hidden temporary beside it,
     // which only Commit() puts under the name, so that a fault never leaves
-    // a partial file there.
+    // a partial file there.  On Windows always into a temporary beside it.
     [[nodiscard]] bool CreateNew(const QString& name);
     // How Commit() put the last file under its name; read by the tests.
     enum class Placed { Linked, Renamed, Copied };
@@ -70,9 +95,25 @@ class TextFile {
     // Closes without reporting, for a command that already ends in a fault;
     // a new file that was not committed is discarded.
     void CloseQuietly() noexcept;
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ != kNoFile; }
 
   private:
+#ifdef _WIN32
+    // INVALID_HANDLE_VALUE
+    static inline NativeFile const kNoFile = reinterpret_cast<NativeFile>(~std::uintptr_t{0});
+    // The temporary under the name, never over another file.
+    [[nodiscard]] bool MoveUnderTheName();
+    // A new temporary beside the target, opened for writing.
+    [[nodiscard]] NativeFile CreateTemporary();
+    void DiscardTemporary() noexcept;
+    NativeFile Release() noexcept;
+
+    NativeFile fd_ = kNoFile;
+    Placed placed_ = Placed::Renamed;
+    std::wstring target_;
+    std::wstring temporary_;
+#else
+    static constexpr NativeFile kNoFile = -1;
     // Forgets the open file and hands back its descriptor for closing.
     int Release() noexcept;
 
@@ -98,6 +139,7 @@ class TextFile {
     Placed placed_ = Placed::Linked;
     QByteArray target_;     // the name a new file goes under
     QByteArray temporary_;  // its hidden temporary name, if it has one
+#endif
 };
 
 // Closes a file when a command leaves early through a fault.

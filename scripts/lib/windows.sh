@@ -23,8 +23,10 @@ source_version() {
 windows_cache_dir() {
     local parent=${VEKTORIA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vektoria-windows}
     local recipe
-    # Comments do not count: only what the recipe does.
-    recipe=$(cat "$vektoria_root/scripts/windows-toolchain" "$windows_toolchain_file" \
+    # Comments do not count: only what the recipe does.  (The compilers'
+    # settings in the toolchain file are the compilers' own; what the
+    # program's build adds there changes nothing in Qt or GMP.)
+    recipe=$(cat "$vektoria_root/scripts/windows-toolchain" \
         "$vektoria_root"/packaging/windows/patches/*.patch 2>/dev/null |
         grep -v '^[[:space:]]*#' | sha256sum | cut -c1-10)
     echo "$parent/qt6-base-$(source_version qt6-base-dev)_gmp-$(source_version libgmp-dev)_mingw-$(source_version g++-mingw-w64-x86-64-posix)_$recipe"

@@ -1,5 +1,3 @@
-#include "app/toolkit/text_file.h"
-
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/random.h>
@@ -15,6 +13,7 @@
 #include <utility>
 
 #include "app/toolkit/save_leftovers.h"
+#include "app/toolkit/text_file.h"
 
 namespace vektoria {
 

@@ -1,5 +1,3 @@
-#include "app/toolkit/save_leftovers.h"
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,6 +6,8 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+
+#include "app/toolkit/save_leftovers.h"
 
 namespace vektoria {
 
@@ -47,7 +47,7 @@ void InstallLeftoverHandlers() {
 
 }  // namespace
 
-void ArmLeftover(Leftover which, const QByteArray& path) {
+void ArmLeftover(Leftover which, const LeftoverPath& path) {
     std::array<char, PATH_MAX>& slot = gLeftover[which];
     if (static_cast<size_t>(path.size()) >= slot.size()) return;
     InstallLeftoverHandlers();
