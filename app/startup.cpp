@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,17 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& before
     }
     QApplication app(argc, argv);
     SetUpApplication(app);
+#ifdef _WIN32
+    // Started from the Start menu, the program's folder (under Program
+    // Files, where a user may not write) would be the working folder, and
+    // a name without a folder would be saved there: the user's documents
+    // serve instead.
+    if (QDir(QDir::currentPath()) == QDir(QCoreApplication::applicationDirPath())) {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty()) QDir::setCurrent(documents);
+    }
+#endif
     auto form = std::make_unique<TForm1>();
     const FormInUse inUse(*form);
     if (beforeShow) beforeShow(*form);
