@@ -6,6 +6,7 @@
 vektoria_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck disable=SC2034  # for the callers
 windows_triple=x86_64-w64-mingw32
+# shellcheck disable=SC2034  # for the callers
 windows_toolchain_file=$vektoria_root/packaging/windows/mingw-toolchain.cmake
 
 # The installed version of a Debian package, without the epoch and without
