@@ -64,6 +64,9 @@ class TextFile {
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
 
+    // Whether `name` can name a file at all.
+    [[nodiscard]] static bool CanNameAFile(const QString& name);
+
     // Opens an existing regular file for reading, without ever blocking.
     // False when it cannot be opened for whatever reason.
     [[nodiscard]] bool OpenRead(const QString& name);

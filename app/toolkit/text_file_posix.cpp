@@ -19,13 +19,9 @@ namespace vektoria {
 
 namespace {
 
-// Lines of the platform's text files end with carriage return and line feed.
-constexpr std::string_view kLineEnd = "\r\n";
-
-// The name as the system takes it, or nothing when it cannot name a file
-// (empty, or with a NUL character that would cut it short).
+// The name as the system takes it, or nothing when it cannot name a file.
 std::optional<QByteArray> SystemName(const QString& name) {
-    if (name.isEmpty() || name.contains(QChar(0))) return std::nullopt;
+    if (!TextFile::CanNameAFile(name)) return std::nullopt;
     return QFile::encodeName(name);
 }
 
@@ -64,8 +60,6 @@ FileCalls& SystemFileCalls() {
         ::unlink};
     return calls;
 }
-
-TextFile::~TextFile() { CloseQuietly(); }
 
 bool TextFile::OpenRead(const QString& name) {
     CloseQuietly();
@@ -358,8 +352,6 @@ size_t TextFile::Read(char* buffer, size_t capacity) {
 }
 
 void TextFile::Write(std::string_view text) { WriteAll(fd_, text); }
-
-void TextFile::WriteLineEnd() { Write(kLineEnd); }
 
 int TextFile::Release() noexcept {
     const int fd = fd_;

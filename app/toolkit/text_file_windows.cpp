@@ -19,9 +19,6 @@ namespace vektoria {
 
 namespace {
 
-// Lines of the platform's text files end with carriage return and line feed.
-constexpr std::string_view kLineEnd = "\r\n";
-
 static_assert(std::is_same_v<FileCalls::Dword, DWORD> && std::is_same_v<NativeFile, HANDLE> &&
               std::is_same_v<int, BOOL>);
 
@@ -64,10 +61,9 @@ int ErrorNumber(DWORD error) {
     throw FileFault(ErrorNumber(error), op);
 }
 
-// The name as the system takes it, or nothing when it cannot name a file
-// (empty, or with a NUL character that would cut it short).
+// The name as the system takes it, or nothing when it cannot name a file.
 std::optional<std::wstring> SystemName(const QString& name) {
-    if (name.isEmpty() || name.contains(QChar(0))) return std::nullopt;
+    if (!TextFile::CanNameAFile(name)) return std::nullopt;
     return name.toStdWString();
 }
 
@@ -120,8 +116,6 @@ FileCalls& SystemFileCalls() {
         [](const wchar_t* name) { return DeleteFileW(name); }};
     return calls;
 }
-
-TextFile::~TextFile() { CloseQuietly(); }
 
 bool TextFile::OpenRead(const QString& name) {
     CloseQuietly();
@@ -238,8 +232,6 @@ void TextFile::Write(std::string_view text) {
         text.remove_prefix(done);
     }
 }
-
-void TextFile::WriteLineEnd() { Write(kLineEnd); }
 
 NativeFile TextFile::Release() noexcept {
     const HANDLE file = fd_;
