@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                               ERROR_ACCESS_DENIED, "Dateizugriff verweigert"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The session ends (or the console closes) in the middle of a Save: the
+// Windows shuts down (or the console closes) in the middle of a Save: the
 // temporary goes, and no file appears under the name.
 TEST_F(WindowsTextFile, TheEndOfTheSessionRemovesAHalfDoneSave) {
     TextFile file;

@@ -15,11 +15,10 @@ namespace vektoria {
 enum Leftover { kTemporary, kCopy, kLeftovers };
 
 #ifdef _WIN32
-// On Windows the end of the session (logging off, shutting down) and the
-// closing of a console the program was started from take the place of
-// the signals.
+// On Windows logging off, shutting down and the closing of a console the
+// program was started from take the place of the signals.
 using LeftoverPath = std::wstring;
-// Removes what is armed, as the end of the session does.
+// Removes what is armed, as logging off or shutting down does.
 void RemoveLeftovers() noexcept;
 #else
 using LeftoverPath = QByteArray;

@@ -1,5 +1,6 @@
-// Windows: a Save's temporary is removed when the session ends (the
-// window hears WM_ENDSESSION) or the console the program runs in closes.
+// Windows: a Save's temporary is removed when the user logs off or Windows
+// shuts down (the window hears WM_ENDSESSION), or when the console the
+// program runs in closes.
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
@@ -33,7 +34,8 @@ BOOL WINAPI ConsoleEnds(DWORD event) {
     return FALSE;  // the default handling ends the program
 }
 
-// A window is told of the session's end; the program is ended right after.
+// A window is told that the user logs off or Windows shuts down; the
+// program is ended right after.
 class SessionEnd : public QAbstractNativeEventFilter {
   public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
