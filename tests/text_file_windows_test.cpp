@@ -134,6 +134,14 @@ struct CallFault {
 
 DWORD gError = 0;
 
+// Every file fails to be created, with the case's error.
+void FailCreating(FileCalls& c) {
+    c.create = [](const wchar_t*, DWORD, DWORD, DWORD, DWORD) -> HANDLE {
+        SetLastError(gError);
+        return INVALID_HANDLE_VALUE;
+    };
+}
+
 class WindowsSaveFaults : public WindowsTextFile, public testing::WithParamInterface<CallFault> {};
 
 TEST_P(WindowsSaveFaults, LeaveNoFileAndSayWhatWentWrong) {
@@ -149,24 +157,10 @@ TEST_P(WindowsSaveFaults, LeaveNoFileAndSayWhatWentWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsSaveFaults,
-    testing::Values(CallFault{"CreateDenied",
-                              [](FileCalls& c) {
-                                  c.create = [](const wchar_t*, DWORD, DWORD, DWORD,
-                                                DWORD) -> HANDLE {
-                                      SetLastError(gError);
-                                      return INVALID_HANDLE_VALUE;
-                                  };
-                              },
-                              ERROR_ACCESS_DENIED, "Dateizugriff verweigert"},
-                    CallFault{"CreateOnAWriteProtectedStick",
-                              [](FileCalls& c) {
-                                  c.create = [](const wchar_t*, DWORD, DWORD, DWORD,
-                                                DWORD) -> HANDLE {
-                                      SetLastError(gError);
-                                      return INVALID_HANDLE_VALUE;
-                                  };
-                              },
-                              ERROR_WRITE_PROTECT, "Dateizugriff verweigert"},
+    testing::Values(CallFault{"CreateDenied", FailCreating, ERROR_ACCESS_DENIED,
+                              "Dateizugriff verweigert"},
+                    CallFault{"CreateOnAWriteProtectedStick", FailCreating, ERROR_WRITE_PROTECT,
+                              "Dateizugriff verweigert"},
                     CallFault{"DiskFullOnWriting",
                               [](FileCalls& c) {
                                   c.write = [](HANDLE, const void*, DWORD, DWORD*) -> BOOL {
