@@ -229,15 +229,14 @@ TEST_F(WindowTest, BoxesBelongToTheWindowAndComeBack) {
 }
 
 // A box can be closed but neither minimised nor maximised: a box minimised
-// alone would leave its blocked window without a way back.  Where Qt draws
-// the title bars itself (Wayland without the compositor's bars), its bar
-// would offer both whatever the flags say, so there the box draws its own:
-// its caption and a close button that closes it.
+// alone would leave its blocked window without a way back.  On Wayland the
+// bars that Qt or the compositor draw offer minimise whatever the flags
+// say, so there the box draws its own: its caption and a close button that
+// closes it.
 TEST_F(WindowTest, BoxesCanBeClosedButNotMinimisedOrMaximised) {
     SetDialogs(nullptr);
     ASSERT_TRUE(Activated(*form));
-    const bool ownBar = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-                        !form->windowHandle()->frameMargins().isNull();
+    const bool ownBar = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     struct Seen {
         Qt::WindowFlags flags;
         QString caption;  // the own bar's, if it has one

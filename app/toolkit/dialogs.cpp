@@ -177,14 +177,15 @@ class BringBack : public QObject, public QAbstractNativeEventFilter {
     QWidget& window_;
 };
 
-bool QtDrawsTitleBars();
+bool BoxesCarryOwnBar();
 
-// Where Qt draws the title bars itself (a Wayland compositor that leaves
-// them to the program), its bar offers minimise and maximise whatever the
-// window's flags say: a box minimised alone leaves its blocked window with
-// no way back, a maximised one fills the screen.  There a box carries a bar
-// of its own instead: its caption, a close button, and a drag that moves
-// it, all inside a frame.
+// On Wayland a program cannot ask for a title bar without minimise: where
+// Qt draws the bars itself (mutter, Weston), its bar offers minimise and
+// maximise whatever the window's flags say; where the compositor draws
+// them (KWin), its bar offers minimise.  A box minimised alone leaves its
+// blocked window with no way back, a maximised one fills the screen.  So
+// there a box is frameless and carries a bar of its own: its caption, a
+// close button, and a drag that moves it, all inside a frame.
 class OwnTitleBar : public QWidget {
   public:
     explicit OwnTitleBar(QDialog& box) : QWidget(&box), box_(box) {
@@ -260,7 +261,7 @@ class OwnTitleBar : public QWidget {
 // Centred, with the program's font, a title and a close button but no
 // minimise or maximise button.
 void DressBox(QDialog& box) {
-    if (QtDrawsTitleBars()) {
+    if (BoxesCarryOwnBar()) {
         new OwnTitleBar(box);
     } else {
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -327,22 +328,16 @@ void SetDialogs(DialogLayer* layer) { current = layer; }
 
 void SetBoxFont(const QFont& font) { BoxFont() = font; }
 
-// Whether Qt draws the title bars itself: a Wayland compositor that leaves
-// them to the program (mutter, Weston) gives the window frame margins that
-// only Qt's own decoration has.
+// A frameless window gets no bar from Qt and asks the compositor for none.
 namespace {
-bool QtDrawsTitleBars() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull())
-            return true;
-    return false;
+bool BoxesCarryOwnBar() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace
 
 int CaptionWidth(const QString& caption) {
-    if (QtDrawsTitleBars()) {
+    if (BoxesCarryOwnBar()) {
         // The box's own bar: the caption in the box's font, bold, and the
         // close button with the margins.
         QFont title = BoxFont();
