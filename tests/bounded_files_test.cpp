@@ -1,6 +1,6 @@
 // Any file, any disk: Load stays within its memory bounds and ends, a fault
-// half-way through a Load leaves the store's bounds intact, and Save puts a
-// file under its name whole or not at all.
+// half-way through a Load leaves the store's bounds intact, and Save on a
+// file system without unnamed files goes through a temporary that goes.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include "eqfile/equation_reader.h"
 #include "tests/file_fixture.h"
 #include "tests/support/cases.h"
+#include "tests/support/injected_faults.h"
 
 namespace vektoria {
 namespace {
@@ -271,87 +272,6 @@ TEST(RunCommandFaults, OutOfMemoryAndLibraryFaultsAreReportedInGerman) {
 
 // ---------------------------------------------------------------- Save
 
-int gWrites = 0;
-int gFailAtWrite = 0;  // the write (counted from 1) that fails
-int gWriteError = 0;   // 0: the write takes nothing
-
-ssize_t FailingWriteAt(int fd, const void* buffer, size_t count) {
-    if (++gWrites < gFailAtWrite) return ::write(fd, buffer, count);
-    if (gWriteError == 0) return 0;
-    // A full disk takes part of the text, then refuses the rest.
-    if (gWrites == gFailAtWrite && count > 1) return ::write(fd, buffer, count / 2);
-    errno = gWriteError;
-    return -1;
-}
-
-int FailingFsync(int) {
-    errno = EIO;
-    return -1;
-}
-
-struct SaveFault {
-    const char* name;
-    int failAtWrite;
-    int writeError;
-    bool failFsync;
-    QString report;
-};
-
-class FailingSaves : public FileTest, public testing::WithParamInterface<SaveFault> {
-  protected:
-    // Nothing of the failed Save is left in the folder.
-    QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-};
-
-TEST_P(FailingSaves, LeaveNoFileUnderTheNameAndTheNameUnshown) {
-    const SaveFault& c = GetParam();
-    gWrites = 0;
-    gFailAtWrite = c.failAtWrite;
-    gWriteError = c.writeError;
-    Click(form->Button7);
-    if (c.failAtWrite > 0) SystemFileCalls().write = FailingWriteAt;
-    if (c.failFsync) SystemFileCalls().fsync = FailingFsync;
-    Save("full.txt");
-    EXPECT_EQ(dialogs.faults, QStringList{c.report});
-    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
-    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
-    EXPECT_LT(gWrites, 100) << "a write that takes nothing is not tried for ever";
-    // Once the disk works again, the same name is free and takes the file.
-    SystemFileCalls() = saved;
-    dialogs.faults.clear();
-    Save("full.txt");
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(dialogs.faults.isEmpty());
-    EXPECT_EQ(Bytes("full.txt"), Fixture("demo.txt"));
-    EXPECT_EQ(form->Edit2->text(), "FULL.TXT");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailingSaves,
-    testing::Values(SaveFault{"DiskFullAtTheFirstWrite", 1, ENOSPC, false, "E/A-Fehler 28."},
-                    SaveFault{"DiskFullAtTheThirdLine", 5, ENOSPC, false, "E/A-Fehler 28."},
-                    SaveFault{"WriteTakesNothing", 2, 0, false, "E/A-Fehler 5."},
-                    SaveFault{"FlushFails", 0, 0, true, "E/A-Fehler 5."}),
-    test::CaseName{});
-
-// The name is taken between the start of the Save and the link.
-int LinkAfterAnotherProgram(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    std::ofstream(to) << "other";
-    return ::linkat(fromDir, from, toDir, to, flags);
-}
-
-TEST_F(FileTest, NameTakenMeanwhileIsNeverTouched) {
-    Click(form->Button7);
-    SystemFileCalls().linkat = LinkAfterAnotherProgram;
-    Save("race.txt");
-    EXPECT_EQ(dialogs.messages, QStringList{"Datei bereits vorhanden!"});
-    EXPECT_TRUE(dialogs.faults.isEmpty());
-    EXPECT_EQ(Bytes("race.txt"), "other");
-    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
-}
-
 // A file system without unnamed files: the text goes to a hidden temporary.
 int gOpenCalls = 0;
 int OpenWithoutUnnamedFiles(const char* path, int flags, mode_t mode) {
@@ -372,10 +292,7 @@ TEST_F(FileTest, WithoutUnnamedFilesAHiddenTemporaryServesAndGoes) {
     EXPECT_EQ(Bytes("plain.txt"), Fixture("demo.txt"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});
     // And a fault removes it.
-    gWrites = 0;
-    gFailAtWrite = 1;
-    gWriteError = ENOSPC;
-    SystemFileCalls().write = FailingWriteAt;
+    test::FailWriting(1, test::DiskFault::NoSpace);
     Save("second.txt");
     EXPECT_EQ(dialogs.faults, QStringList{"E/A-Fehler 28."});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});

@@ -1,5 +1,4 @@
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cerrno>
 
 #include "numtext/numtext.h"
 #include "tests/file_fixture.h"
@@ -441,90 +439,6 @@ TEST_F(FileTest, EmptyNameOnSaveIsAnInvalidName) {
     EXPECT_EQ(dialogs.faults, QStringList{"Ungültiger Dateiname."});
     EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
 }
-
-#ifndef _WIN32  // the POSIX calls; Windows has a table of its own
-// Faults of the system calls, injected where the machine cannot make them.
-int gInjected = 0;
-int FailingOpen(const char*, int, mode_t) {
-    errno = gInjected;
-    return -1;
-}
-ssize_t FailingRead(int, void*, size_t) {
-    errno = gInjected;
-    return -1;
-}
-ssize_t FailingWrite(int, const void*, size_t) {
-    errno = gInjected;
-    return -1;
-}
-
-struct CreateFault {
-    const char* name;
-    int error;
-    QString report;
-};
-
-class CreateFaults : public FileTest, public testing::WithParamInterface<CreateFault> {};
-
-TEST_P(CreateFaults, AreReportedWithTheirTexts) {
-    gInjected = GetParam().error;
-    SystemFileCalls().open = FailingOpen;
-    Click(form->Button7);
-    Save("new.txt");
-    EXPECT_EQ(dialogs.faults, QStringList{GetParam().report});
-    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CreateFaults,
-    // A name whose folder is missing: "path not found".
-    testing::Values(CreateFault{"NotFound", ENOENT, "Ungültiger Dateiname."},
-                    CreateFault{"NotDirectory", ENOTDIR, "Ungültiger Dateiname."},
-                    CreateFault{"NameTooLong", ENAMETOOLONG, "Ungültiger Dateiname."},
-                    CreateFault{"TooManyFiles", EMFILE, "Zu viele geöffnete Dateien."},
-                    CreateFault{"SystemTooManyFiles", ENFILE, "Zu viele geöffnete Dateien."},
-                    CreateFault{"AccessDenied", EACCES, "Dateizugriff verweigert."},
-                    CreateFault{"NotPermitted", EPERM, "Dateizugriff verweigert."},
-                    CreateFault{"ReadOnlyFs", EROFS, "Dateizugriff verweigert."},
-                    CreateFault{"Other", EIO, "E/A-Fehler 5."},
-                    CreateFault{"NoSpace", ENOSPC, "E/A-Fehler 28."}),
-    test::CaseName{});
-
-TEST_F(FileTest, RealPathFaultsOnSave) {
-    Put("plain.txt", "x");
-    Click(form->Button7);
-    Save("nodir/x.txt");
-    Save("plain.txt/x.txt");
-    Save(QString(300, 'n'));
-    EXPECT_EQ(dialogs.faults, (QStringList{"Ungültiger Dateiname.", "Ungültiger Dateiname.",
-                                           "Ungültiger Dateiname."}));
-}
-
-TEST_F(FileTest, ReadFaultKeepsWhatWasReadWithCountingExtents) {
-    Put("f.txt", Fixture("demo.txt"));
-    gInjected = EIO;
-    SystemFileCalls().read = FailingRead;
-    Load("f.txt");
-    EXPECT_EQ(dialogs.faults, QStringList{"E/A-Fehler 5."});
-    EXPECT_EQ(form->Edit2->text(), "F.TXT");
-    EXPECT_EQ(Store.LastRow, 0);
-    EXPECT_EQ(Store.LastCol, 0);
-}
-
-TEST_F(FileTest, WriteFaultLeavesNeitherFileNorName) {
-    gInjected = ENOSPC;
-    SystemFileCalls().write = FailingWrite;
-    Click(form->Button7);
-    Save("full.txt");
-    EXPECT_EQ(dialogs.faults, QStringList{"E/A-Fehler 28."});
-    EXPECT_FALSE(QFile::exists("full.txt"));
-    EXPECT_EQ(form->Edit2->text(), "DEMO-DATEN!");
-    SystemFileCalls() = saved;
-    // The next command works normally.
-    Save("next.txt");
-    EXPECT_EQ(Bytes("next.txt"), Fixture("demo.txt"));
-}
-#endif
 
 struct PromptSeen {
     QString caption, label, value, selected;

@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/toolkit/dialogs.h"
 #include "app/vekt1.h"
@@ -71,14 +73,33 @@ inline void OnNextBox(std::function<void(QDialog&)> act, int delay = 0) {
     });
 }
 
+// qt6ct's scheme "darker" as it ships, role by role: its buttons are
+// lighter than the window, and its Shadow is light.
+inline QPalette DarkerScheme() {
+    const char* const colours[] = {"#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e",
+                                   "#4a4947", "#ffffff", "#ffffff", "#ffffff", "#3d3d3d",
+                                   "#222020", "#e7e4e0", "#12608a", "#f9f9f9", "#0986d3",
+                                   "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff"};
+    QPalette darker;
+    for (int role = 0; role < static_cast<int>(std::size(colours)); ++role)
+        darker.setColor(static_cast<QPalette::ColorRole>(role), QColor(colours[role]));
+    darker.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));
+    darker.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    darker.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    darker.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    return darker;
+}
+
 // Runs `check` on a fresh, shown window under the light scheme and then the
-// dark one; the application's palette is put back afterwards.
+// two dark ones; the application's palette is put back afterwards.
 template <class Check>
 void UnderLightAndDarkSchemes(Check check) {
     const QPalette saved = QApplication::palette();
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        if (dark) QApplication::setPalette(DarkScheme());
+    const std::pair<const char*, QPalette> schemes[] = {
+        {"light", saved}, {"dark", DarkScheme()}, {"darker", DarkerScheme()}};
+    for (const auto& [name, palette] : schemes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
         auto form = std::make_unique<TForm1>();
         const FormInUse inUse(*form);
         form->show();

@@ -767,10 +767,16 @@ TEST(Marks, AreVisibleUnderLightAndDarkSchemes) {
         EXPECT_GE(Contrast(tint, base), kMarkContrast) << tint.name().toStdString();
         EXPECT_GE(Contrast(marked->palette().color(QPalette::Text), tint), kTextContrast);
         // Painted: a corner of the cell, away from its text, shows the tint.
+        // A theme's colour may carry more than 8 bits a channel (GTK's
+        // Adwaita-dark): painted, it rounds to the nearest 8-bit shade.
+        const auto painted = [](const QColor& c) {
+            return QColor::fromRgb(qRound(c.redF() * 255), qRound(c.greenF() * 255),
+                                   qRound(c.blueF() * 255));
+        };
         const QImage image = marked->grab().toImage();
-        EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), tint);
+        EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), painted(tint));
         EXPECT_EQ(plain->grab().toImage().pixelColor(plain->width() - 3, plain->height() - 3),
-                  base);
+                  painted(base));
     });
 }
 

@@ -156,6 +156,15 @@ TEST(Visibility, EdgesLinesAndSelectionStandOut) {
     });
 }
 
+// The checks of what is seen run once more under desktops' own themes
+// (see tests/CMakeLists.txt); the theme's palette is the one they begin
+// with, so a theme that failed to load would leave them proving nothing.
+TEST(Visibility, TheDesktopThemeIsInEffect) {
+    const QString window = qEnvironmentVariable("VEKTORIA_THEME_WINDOW");
+    if (window.isEmpty()) GTEST_SKIP() << "run without a desktop theme";
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).name(), window);
+}
+
 // Buttons and the check box show the focus however it came to them: by a
 // click, by the program, or back from a box.
 TEST(Visibility, FocusShowsOnButtonsAndTheCheckBox) {

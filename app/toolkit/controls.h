@@ -32,8 +32,9 @@ T* Place(QWidget* parent, const char* name, int left, int top, int width, int he
 }
 
 // Draws the focus mark of a button or check box, given `unfocused`, the
-// control as it shows without the focus: a frame in the scheme's
-// highlight, kept 3:1 from every pixel it covers and from the window.
+// control as it shows without the focus and without its caption: a frame
+// in the scheme's highlight, kept 3:1 from every pixel it covers and from
+// the window.
 // Styles show their own only after the keyboard moved the focus; this one
 // shows whenever the control has it, also when a box has just closed.
 void PaintFocusMark(QWidget& control, const QImage& unfocused);
@@ -63,6 +64,10 @@ class FocusMarked : public T {
             QStylePainter painter(this);  // as the control paints itself
             painter.drawControl(element, option);
         }
+        // The mark stands out from the face it is drawn on; the caption
+        // stays clear of it, and text drawn off screen may fall a pixel
+        // otherwise than on the screen (another theme's hinting).
+        option.text.clear();
         PaintFocusMark(*this, DrawnControl(*this, option, element));
     }
 };
