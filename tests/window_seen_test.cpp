@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "app/toolkit/colours.h"
@@ -25,6 +26,101 @@ std::string Name(const QColor& c) { return c.name().toStdString(); }
 // The window's own background just outside a control.
 QColor Around(TForm1& form, QWidget* w, QPoint outside) {
     return form.grab().toImage().pixelColor(w->mapTo(&form, outside));
+}
+
+// The colours met on the way from `from` to `to` (device pixels, in a row
+// or a column), each once per run.
+std::vector<QColor> Crossing(const QImage& image, QPoint from, QPoint to) {
+    std::vector<QColor> runs;
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
+    for (QPoint p = from;; p += step) {
+        const QColor c = image.pixelColor(p);
+        if (runs.empty() || runs.back() != c) runs.push_back(c);
+        if (p == to) return runs;
+    }
+}
+
+std::string Names(const std::vector<QColor>& colours) {
+    std::string names;
+    for (const QColor& c : colours) names += Name(c) + " ";
+    return names;
+}
+
+// At any scale factor (CTest runs this again from 1.25 to 2), counted in
+// device pixels: on the way from the window into a grid's corner cells,
+// the frame's outermost pixel stands out from the window and its innermost
+// from the cell; on the way from one cell to the next the line does; on
+// the way out of the current cell, its focus frame does, with no pixel
+// between frame and cell that stands out less.
+TEST(Visibility, FramesLinesAndFocusStandOutInDevicePixels) {
+    UnderLightAndDarkSchemes([](TForm1& form) {
+        ASSERT_TRUE(Activated(form));
+        for (StringGrid* grid : {form.StringGrid1, form.StringGrid2, form.StringGrid3}) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            for (bool enabled : {true, false}) {
+                // Only the results grid is ever disabled (until a solve).
+                if (!enabled && grid != form.StringGrid3) continue;
+                SCOPED_TRACE(enabled ? "enabled" : "disabled");
+                grid->setEnabled(enabled);
+                const QImage window = form.grab().toImage();
+                const qreal ratio = window.devicePixelRatio();
+                const auto at = [&](QPoint p) {
+                    return (QPointF(grid->mapTo(&form, p)) * ratio).toPoint();
+                };
+                const QRect first = grid->CellEditor(0, 0)->geometry();
+                const QRect last =
+                    grid->CellEditor(grid->ColCount() - 1, grid->RowCount() - 1)->geometry();
+                const struct {
+                    const char* side;
+                    QPoint outside, cell;
+                } ways[] = {
+                    {"left", {-1, first.center().y()}, first.center()},
+                    {"top", {first.center().x(), -1}, first.center()},
+                    {"right", {grid->width(), last.center().y()}, last.center()},
+                    {"bottom", {last.center().x(), grid->height()}, last.center()},
+                };
+                for (const auto& way : ways) {
+                    SCOPED_TRACE(way.side);
+                    const std::vector<QColor> runs =
+                        Crossing(window, at(way.outside), at(way.cell));
+                    ASSERT_GE(runs.size(), 3u) << Names(runs);
+                    EXPECT_GE(Contrast(runs[1], runs.front()), kMarkContrast) << Names(runs);
+                    EXPECT_GE(Contrast(runs[runs.size() - 2], runs.back()), kMarkContrast)
+                        << Names(runs);
+                }
+                // The line to the next cell, across and down.
+                for (const QRect next :
+                     {grid->CellEditor(0, 1)->geometry(),
+                      grid->CellEditor(std::min(1, grid->ColCount() - 1), 0)->geometry()}) {
+                    if (next == first) continue;
+                    const std::vector<QColor> runs =
+                        Crossing(window, at(first.center()), at(next.center()));
+                    ASSERT_GE(runs.size(), 3u) << Names(runs);
+                    double most = 0;
+                    for (const QColor& c : runs) most = std::max(most, Contrast(c, runs.front()));
+                    EXPECT_GE(most, kMarkContrast) << Names(runs);
+                }
+            }
+            grid->setEnabled(true);
+        }
+        // Out of the current cell, left and up, into the line.
+        GridCell* current = form.StringGrid1->CellEditor(1, 1);
+        current->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(current->hasFocus());
+        const QImage window = form.grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        const QRect cell = current->geometry();
+        const auto at = [&](QPoint p) {
+            return (QPointF(form.StringGrid1->mapTo(&form, p)) * ratio).toPoint();
+        };
+        for (const QPoint beyond : {QPoint(cell.left() - 3, cell.center().y()),
+                                    QPoint(cell.center().x(), cell.top() - 3)}) {
+            const std::vector<QColor> runs = Crossing(window, at(cell.center()), at(beyond));
+            ASSERT_GE(runs.size(), 2u) << Names(runs);
+            EXPECT_GE(Contrast(runs[1], runs.front()), kMarkContrast) << Names(runs);
+        }
+    });
 }
 
 // A one-column grid cuts its column at its frame: a number that does not

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/toolkit/colours.h"
 #include "app/toolkit/read_only_field.h"
@@ -63,41 +64,44 @@ QImage DrawnControl(const QWidget& control, const QStyleOption& option,
 }
 
 void PaintFocusMark(QWidget& control, const QImage& unfocused) {
+    // In whole device pixels: at a scale factor such as 1.5 a line of one
+    // logical pixel would cover some device pixels in part and blend them
+    // with what lies below.
+    const qreal ratio = unfocused.devicePixelRatio();
+    const int width = std::max(1, qRound(ratio));
     // Inside the button's own edge, around everything a check box shows.
-    const int inset = qobject_cast<QPushButton*>(&control) ? 2 : 0;
-    const QRect frame = control.rect().adjusted(inset, inset, -inset - 1, -inset - 1);
+    const int inset = qobject_cast<QPushButton*>(&control) ? qRound(2 * ratio) : 0;
+    const QRect outer =
+        QRect(QPoint(0, 0), unfocused.size()).adjusted(inset, inset, -inset, -inset);
+    const QRect inner = outer.adjusted(width, width, -width, -width);
     // Of the pixels the frame covers, the one nearest to black or white,
     // whichever the frame moves towards: it stands out from that one, and
     // so from all of them.
     const QColor around = ColourAround(control);
     const bool towardsBlack = RelativeLuminance(around) > 0.18;
     QColor nearest = around;
-    const qreal ratio = unfocused.devicePixelRatio();
-    const auto look = [&](int x, int y) {
-        const QColor drawn = unfocused.pixelColor(QPoint(x, y) * ratio);
-        const auto over = [&](int from, int to) {
-            return (to * drawn.alpha() + from * (255 - drawn.alpha())) / 255;
-        };
-        const QColor c(over(around.red(), drawn.red()), over(around.green(), drawn.green()),
-                       over(around.blue(), drawn.blue()));
-        if (towardsBlack ? RelativeLuminance(c) < RelativeLuminance(nearest)
-                         : RelativeLuminance(c) > RelativeLuminance(nearest))
-            nearest = c;
-    };
-    for (int x = frame.left(); x <= frame.right(); ++x) {
-        look(x, frame.top());
-        look(x, frame.bottom());
-    }
-    for (int y = frame.top(); y <= frame.bottom(); ++y) {
-        look(frame.left(), y);
-        look(frame.right(), y);
-    }
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (inner.contains(x, y)) continue;
+            const QColor drawn = unfocused.pixelColor(x, y);
+            const auto over = [&](int from, int to) {
+                return (to * drawn.alpha() + from * (255 - drawn.alpha())) / 255;
+            };
+            const QColor c(over(around.red(), drawn.red()), over(around.green(), drawn.green()),
+                           over(around.blue(), drawn.blue()));
+            if (towardsBlack ? RelativeLuminance(c) < RelativeLuminance(nearest)
+                             : RelativeLuminance(c) > RelativeLuminance(nearest))
+                nearest = c;
+        }
+    const QColor mark = Contrasting(control.palette().color(QPalette::Active, QPalette::Highlight),
+                                    nearest, kMarkContrast, around);
     QPainter painter(&control);
-    painter.setPen(QPen(Contrasting(control.palette().color(QPalette::Active, QPalette::Highlight),
-                                    nearest, kMarkContrast, around),
-                        1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame);
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect bands[] = {{outer.left(), outer.top(), outer.width(), width},
+                           {outer.left(), inner.bottom() + 1, outer.width(), width},
+                           {outer.left(), inner.top(), width, inner.height()},
+                           {inner.right() + 1, inner.top(), width, inner.height()}};
+    for (const QRect& band : bands) painter.fillRect(band, mark);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
