@@ -41,6 +41,12 @@ std::vector<QColor> Crossing(const QImage& image, QPoint from, QPoint to) {
     }
 }
 
+// Where point `p` of control `w` lies in `window`, the form's image in
+// device pixels.
+QPoint DevicePoint(const QImage& window, TForm1& form, QWidget* w, QPoint p) {
+    return (QPointF(w->mapTo(&form, p)) * window.devicePixelRatio()).toPoint();
+}
+
 std::string Names(const std::vector<QColor>& colours) {
     std::string names;
     for (const QColor& c : colours) names += Name(c) + " ";
@@ -64,10 +70,7 @@ TEST(Visibility, FramesLinesAndFocusStandOutInDevicePixels) {
                 SCOPED_TRACE(enabled ? "enabled" : "disabled");
                 grid->setEnabled(enabled);
                 const QImage window = form.grab().toImage();
-                const qreal ratio = window.devicePixelRatio();
-                const auto at = [&](QPoint p) {
-                    return (QPointF(grid->mapTo(&form, p)) * ratio).toPoint();
-                };
+                const auto at = [&](QPoint p) { return DevicePoint(window, form, grid, p); };
                 const QRect first = grid->CellEditor(0, 0)->geometry();
                 const QRect last =
                     grid->CellEditor(grid->ColCount() - 1, grid->RowCount() - 1)->geometry();
@@ -109,11 +112,8 @@ TEST(Visibility, FramesLinesAndFocusStandOutInDevicePixels) {
         current->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(current->hasFocus());
         const QImage window = form.grab().toImage();
-        const qreal ratio = window.devicePixelRatio();
         const QRect cell = current->geometry();
-        const auto at = [&](QPoint p) {
-            return (QPointF(form.StringGrid1->mapTo(&form, p)) * ratio).toPoint();
-        };
+        const auto at = [&](QPoint p) { return DevicePoint(window, form, form.StringGrid1, p); };
         for (const QPoint beyond : {QPoint(cell.left() - 3, cell.center().y()),
                                     QPoint(cell.center().x(), cell.top() - 3)}) {
             const std::vector<QColor> runs = Crossing(window, at(cell.center()), at(beyond));

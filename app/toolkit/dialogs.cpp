@@ -177,7 +177,11 @@ class BringBack : public QObject, public QAbstractNativeEventFilter {
     QWidget& window_;
 };
 
-bool BoxesCarryOwnBar();
+// Whether a box carries a bar of its own (see below).  A frameless window
+// gets no bar from Qt and asks the compositor for none.
+bool BoxesCarryOwnBar() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 // On Wayland a program cannot ask for a title bar without minimise: where
 // Qt draws the bars itself (mutter, Weston), its bar offers minimise and
@@ -327,14 +331,6 @@ DialogLayer& Dialogs() { return current ? *current : QtLayer(); }
 void SetDialogs(DialogLayer* layer) { current = layer; }
 
 void SetBoxFont(const QFont& font) { BoxFont() = font; }
-
-// A frameless window gets no bar from Qt and asks the compositor for none.
-namespace {
-bool BoxesCarryOwnBar() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-}  // namespace
 
 int CaptionWidth(const QString& caption) {
     if (BoxesCarryOwnBar()) {
